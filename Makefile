@@ -1,0 +1,26 @@
+# The user-facing verbs. Each installs what is missing first.
+BUILD ?= build
+
+.PHONY: all deps build check demo bench fuzz clean
+all: build
+
+deps:
+	@scripts/deps.sh
+
+build: deps
+	@scripts/build.sh $(BUILD)
+
+check: build
+	@scripts/check.sh $(BUILD)
+
+demo: build
+	@scripts/demo.sh $(BUILD)
+
+bench: build
+	@scripts/bench.sh $(BUILD)
+
+fuzz: deps
+	@scripts/fuzz.sh $(BUILD) all 300
+
+clean:
+	rm -rf $(BUILD)

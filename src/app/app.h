@@ -1,0 +1,23 @@
+// Start-up, message loop and the background window's own housekeeping.
+#ifndef INSTALL_APP_H
+#define INSTALL_APP_H
+
+#include <windows.h>
+#include <cstdint>
+
+// Main message loop: hands the COPY dialog's messages to it first.
+// Returns the WM_QUIT's wParam.
+int RunMessageLoop();
+
+// Background window handlers, called from MainWndProc.
+LRESULT OnCreate(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT OnSize(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT OnPaint(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT OnEraseBackground(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT OnDestroy(HWND hwnd);
+
+// Loads a .BMP file as a bitmap compatible with dc; NULL after its message.
+HBITMAP GetBitmap(HINSTANCE instance, const char *caption, HWND owner,
+                  const char *path, HDC dc, int32_t *width, int32_t *height);
+
+#endif

@@ -1,0 +1,205 @@
+// Entry point: start-up (state, script, size pre-scan, main window), the
+// message loop and the clean-up.
+#include "state.h"
+#include "resource.h"
+#include "text.h"
+#include "message.h"
+#include "script.h"
+#include "app.h"
+#include "install.h"
+
+// Exit code when start-up ends before the message loop has run, so that a
+// calling script can tell a run that never started from a finished one.
+enum { EXIT_STARTUP_FAILED = 1 };
+
+typedef BOOL(WINAPI *Ctl3dProc)(HINSTANCE);
+
+static void LoadStrings()
+{
+    static const struct { UINT id; char *field; int size; } strings[] = {
+        { IDS_CLASSNAME, Globals.szClassName, sizeof Globals.szClassName },
+        { IDS_DIRPROMPT, Globals.szDirPrompt, sizeof Globals.szDirPrompt },
+        { IDS_SIZEFORMAT, Globals.szSizeFormat, sizeof Globals.szSizeFormat },
+        { IDS_PROGMAN, Globals.szProgman, sizeof Globals.szProgman },
+        { IDS_FILESSECTION, Globals.szFilesSection, sizeof Globals.szFilesSection },
+        { IDS_GROUPSECTION, Globals.szGroupSection, sizeof Globals.szGroupSection },
+        { IDS_INSTALLSECTION, Globals.szInstallSection, sizeof Globals.szInstallSection },
+        { IDS_BITMAPKEY, Globals.szBitmapKey, sizeof Globals.szBitmapKey },
+        { IDS_APPLICATIONKEY, Globals.szApplicationKey, sizeof Globals.szApplicationKey },
+        { IDS_TITLEKEY, Globals.szTitleKey, sizeof Globals.szTitleKey },
+        { IDS_DIRECTORYKEY, Globals.szDirectoryKey, sizeof Globals.szDirectoryKey },
+        { IDS_GROUPKEY, Globals.szGroupKey, sizeof Globals.szGroupKey },
+    };
+    for (const auto &s : strings)
+        LoadStringA(Globals.hInstance, s.id, s.field, s.size);
+}
+
+static void RegisterMainClass()
+{
+    WNDCLASSA wc = {};
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = MainWndProc;
+    wc.hInstance = Globals.hInstance;
+    wc.hIcon = LoadIconA(Globals.hInstance, Globals.szClassName);
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
+    wc.lpszClassName = Globals.szClassName;
+    RegisterClassA(&wc);
+}
+
+static void CallCtl3d(HMODULE library, const char *name)
+{
+    Ctl3dProc proc = reinterpret_cast<Ctl3dProc>(GetProcAddress(library, name));
+    if (proc)
+        proc(Globals.hInstance);
+}
+
+// The 3-D controls library is optional: loaded from the system directory
+// only, with the system's own "file not found" box suppressed.
+static HMODULE LoadCtl3d()
+{
+    UINT oldMode = SetErrorMode(SEM_NOOPENFILEERRORBOX);
+    char path[260];
+    UINT length = GetSystemDirectoryA(path, sizeof path);
+    HMODULE library = nullptr;
+    if (length > 0 && length < sizeof path) {
+        AppendText(path, sizeof path, static_cast<int32_t>(length), "\\ctl3d32.dll", 12);
+        library = LoadLibraryA(path);
+    }
+    SetErrorMode(oldMode);
+    if (reinterpret_cast<UINT_PTR>(library) < 32)
+        return nullptr;
+    CallCtl3d(library, "Ctl3dRegister");
+    CallCtl3d(library, "Ctl3dAutoSubclass");
+    return library;
+}
+
+// The script lies beside the installer: its path with the extension replaced
+// by ".INF", or with ".INF" appended to a name that has no extension.
+static void MakeScriptPath()
+{
+    GetModuleFileNameA(Globals.hInstance, Globals.szModulePath, sizeof Globals.szModulePath);
+    SplitPath(Globals.szModulePath, &Globals.driveLength, &Globals.dirLength, &Globals.extOffset);
+    int32_t at = Globals.extOffset;
+    if (at == 0)
+        at = TextLength(Globals.szModulePath);
+    AppendText(Globals.szModulePath, sizeof Globals.szModulePath, at, ".INF", 4);
+}
+
+static char *SettingFor()
+{
+    static const struct { const char *name; char *field; } keys[] = {
+        { Globals.szBitmapKey, Globals.szBitmapFile },
+        { Globals.szApplicationKey, Globals.szApplication },
+        { Globals.szTitleKey, Globals.szTitle },
+        { Globals.szDirectoryKey, Globals.szDestDir },
+        { Globals.szGroupKey, Globals.szGroupFile },
+    };
+    const char *line = Globals.pScript + Globals.scriptPos;
+    for (const auto &k : keys) {
+        // Only as many bytes as the name holds are compared: "TitreX" counts
+        // as "Titre". A line shorter than the name differs at its end.
+        if (ComparePrefix(line, k.name, TextLength(k.name)) == 0)
+            return k.field;
+    }
+    return nullptr;
+}
+
+static void ReadInstallSettings()
+{
+    int32_t length;
+    while ((length = ReadScriptLine(Globals.pScript + Globals.scriptPos, &Globals.keyLength,
+                                    &Globals.pValue, &Globals.valueLength)) != 0) {
+        if (char *field = SettingFor())
+            CopyText(field, 128, Globals.pValue ? Globals.pValue : "", Globals.valueLength);
+        Globals.scriptPos += length;
+    }
+}
+
+// Adds up the listed files' lengths; one box per file that cannot be opened.
+static void PrescanFiles()
+{
+    Globals.errorCount = 0;
+    Globals.totalSize = 0;
+    int32_t length;
+    while ((length = ReadScriptLine(Globals.pScript + Globals.scriptPos, &Globals.keyLength,
+                                    &Globals.pValue, &Globals.valueLength)) != 0) {
+        Globals.scriptPos += length;
+        // A line with text but no "=" has no value: nothing names a file.
+        if (Globals.pValue == nullptr)
+            continue;
+        if (Globals.valueLength > 0 && Globals.pValue[0] == '%') {
+            if (PlatformId() == VER_PLATFORM_WIN32s)
+                continue;
+            Globals.pValue++;
+            Globals.valueLength--;
+        }
+        AppendText(Globals.szModulePath, sizeof Globals.szModulePath, Globals.dirLength,
+                   Globals.pValue, Globals.valueLength);
+        Globals.hSource = CreateFileA(Globals.szModulePath, GENERIC_READ, FILE_SHARE_READ,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        if (Globals.hSource == INVALID_HANDLE_VALUE) {
+            ShowMessageArg(Globals.hInstance, Globals.szClassName, nullptr, IDS_CANTOPEN,
+                           Globals.szModulePath, MB_ICONINFORMATION);
+            Globals.errorCount++;
+            continue;
+        }
+        // Sizes are signed 32-bit counts: a total beyond 2 GiB stays at the top.
+        int64_t total = static_cast<int64_t>(Globals.totalSize) + GetFileLength(Globals.hSource);
+        Globals.totalSize = total > INT32_MAX ? INT32_MAX : static_cast<int32_t>(total);
+        CloseHandle(Globals.hSource);
+    }
+}
+
+static void CleanUp(HMODULE ctl3d)
+{
+    DeleteObject(Globals.hbrBar);
+    DeleteObject(Globals.hbrGap);
+    UnregisterClassA(Globals.szClassName, Globals.hInstance);
+    if (ctl3d) {
+        CallCtl3d(ctl3d, "Ctl3dUnregister");
+        FreeLibrary(ctl3d);
+    }
+    GlobalUnlock(Globals.hScript);
+    GlobalFree(Globals.hScript);
+}
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
+{
+    Globals.osVersion.dwOSVersionInfoSize = sizeof Globals.osVersion;
+    GetVersionExA(&Globals.osVersion);
+    Globals.hInstance = instance;
+    LoadStrings();
+    RegisterMainClass();
+    HMODULE ctl3d = LoadCtl3d();
+
+    MakeScriptPath();
+    if (FileRead(Globals.szClassName, nullptr, Globals.szModulePath, &Globals.hScript,
+                 &Globals.pScript) != 0)
+        return EXIT_STARTUP_FAILED;
+    if (FindSection(Globals.szClassName, nullptr, Globals.szInstallSection, 1,
+                    Globals.pScript, &Globals.scriptPos) != 0)
+        return EXIT_STARTUP_FAILED;
+    ReadInstallSettings();
+    if (FindSection(Globals.szClassName, nullptr, Globals.szFilesSection, 1,
+                    Globals.pScript, &Globals.scriptPos) != 0)
+        return EXIT_STARTUP_FAILED;
+    PrescanFiles();
+
+    Globals.hbrBar = CreateSolidBrush(RGB(0, 0, 255));
+    Globals.hbrGap = CreateSolidBrush(RGB(192, 192, 192));
+    Globals.hwndMain = CreateWindowExA(0, Globals.szClassName, Globals.szClassName,
+                                       WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0,
+                                       GetSystemMetrics(SM_CXSCREEN),
+                                       GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr,
+                                       Globals.hInstance, nullptr);
+    int exitCode = EXIT_STARTUP_FAILED;
+    if (Globals.hwndMain) {
+        SetWindowTextA(Globals.hwndMain, Globals.szTitle);
+        ShowWindow(Globals.hwndMain, SW_SHOW);
+        PostMessageA(Globals.hwndMain, UM_START, 0, 0);
+        exitCode = RunMessageLoop();
+    }
+    CleanUp(ctl3d);
+    return exitCode;
+}

@@ -1,0 +1,95 @@
+// The installer-wide state record and the private step messages.
+#ifndef INSTALL_STATE_H
+#define INSTALL_STATE_H
+
+#include <windows.h>
+#include <cstdint>
+
+// Install steps, posted by the main window to itself (wParam and lParam 0).
+enum : UINT {
+    UM_START     = WM_USER,
+    UM_NEXTFILE  = WM_USER + 1,
+    UM_COPYBLOCK = WM_USER + 2,
+    UM_ENDCOPY   = WM_USER + 3,
+    UM_SHORTCUTS = WM_USER + 4,
+    UM_NEXTITEM  = WM_USER + 5,
+    UM_REGISTER  = WM_USER + 6,
+    UM_REPORT    = WM_USER + 7,
+};
+
+enum { COPY_BLOCK = 8192 };
+
+// Everything that outlives one message lives here. Zero-filled at start;
+// text fields hold at most sizeof - 1 characters of the ANSI code page.
+struct InstallState {
+    // System, windows and drawing
+    OSVERSIONINFOA osVersion;        // only dwPlatformId is used: 0 = Win32s
+    HINSTANCE hInstance;
+    HWND hwndMain;
+    HWND hwndCopy;                   // COPY dialog while files are copied
+    HBITMAP hbmBackground;
+    int32_t clientWidth, clientHeight;
+    HBRUSH hbrBar, hbrGap;           // progress bar blue and light grey
+
+    // Strings from the string table
+    char szClassName[32];
+    char szDirPrompt[128];
+    char szSizeFormat[128];
+    char szProgman[32];
+    char szFilesSection[32];
+    char szGroupSection[32];
+    char szInstallSection[32];
+    char szApplicationKey[32];
+    char szBitmapKey[32];
+    char szTitleKey[32];
+    char szDirectoryKey[32];
+    char szGroupKey[32];
+
+    // Settings of the [Install] section
+    char szBitmapFile[128];
+    char szApplication[128];
+    char szTitle[128];
+    char szDestDir[128];
+    char szGroupFile[128];
+
+    // Paths
+    char szModulePath[260];          // installer, then script, then source paths
+    int32_t driveLength, dirLength, extOffset;
+    char szBitmapPath[128];
+    char szTarget[260];
+    char szStartFolder[128];
+
+    // Script cursor
+    HGLOBAL hScript;
+    char *pScript;
+    int32_t scriptPos;
+    int32_t lineLength;              // 0 right after a section was found
+    int32_t keyLength;
+    char *pValue;                    // null when the line has no value
+    int32_t valueLength;
+    char szKey[128];
+    char szValue[128];
+
+    // Copying
+    HANDLE hSource;
+    HANDLE hDest;
+    DWORD bytesRead;
+    char copyBuffer[COPY_BLOCK];     // also the dialogs' scratch for texts
+    int32_t fileSize, fileDone;
+    int32_t totalSize, totalDone;
+    int32_t errorCount;
+    int32_t cancelled;
+
+    // Program Manager conversation
+    int32_t awaitingInitAck;
+    HWND hwndProgman;
+    HGLOBAL hDdeCommands;
+    char *pDdeCommands;
+};
+
+extern InstallState Globals;
+
+// dwPlatformId of the running system: 0 means Win32s.
+inline DWORD PlatformId() { return Globals.osVersion.dwPlatformId; }
+
+#endif

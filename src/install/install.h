@@ -1,0 +1,30 @@
+// The install sequence: main window procedure, its two dialogs, the copy step.
+#ifndef INSTALL_INSTALL_H
+#define INSTALL_INSTALL_H
+
+#include <windows.h>
+#include <cstdint>
+
+LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Closing chain: each does its own work, then the next link's.
+LRESULT OnRegister(HWND hwnd);
+LRESULT OnReport(HWND hwnd);
+
+// DIRECTORY dialog
+INT_PTR CALLBACK DirectoryDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+void CenterWindow(HWND parent, HWND dialog);
+// Turns the text typed in the dialog into the full path in szDestDir.
+void MakeDestination(const char *typed);
+
+// COPY dialog
+INT_PTR CALLBACK CopyDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+void DrawProgressBar(HWND dialog, int id, WORD percent);
+
+// Copy step
+void OnNextFile(HWND hwnd);
+void OnCopyBlock(HWND hwnd);
+int32_t GetFileLength(HANDLE file);
+int32_t CreatePathDirs(const char *caption, HWND owner, char *path);
+
+#endif

@@ -1,0 +1,18 @@
+// Scanning the install script text: sections and key/value lines.
+// Free of <windows.h> so that it builds natively for fuzzing.
+#ifndef INSTALL_SCAN_H
+#define INSTALL_SCAN_H
+
+#include <cstdint>
+
+// Places *position behind the first header that names the section.
+// Returns 0, or -1 with *position on the text's terminating zero.
+int32_t ScanForSection(const char *name, const char *text, int32_t *position);
+
+// Cuts the line at `line` into key and value. Returns the line's length with
+// its terminator, or 0 at the end of the section (a header or the end of the
+// text). *pValue is null for a line without "=" and for empty and comment lines.
+int32_t ReadScriptLine(char *line, int32_t *keyLength, char **pValue,
+                       int32_t *valueLength);
+
+#endif

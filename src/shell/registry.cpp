@@ -1,0 +1,141 @@
+// Registry key paths walked one component at a time, and the product's
+// App Paths and Uninstall entries.
+#include <new>
+#include "state.h"
+#include "text.h"
+#include "shell.h"
+
+namespace {
+struct KeyNode {
+    HKEY key;
+    KeyNode *next;
+};
+struct KeyChain {
+    KeyNode *first;
+    KeyNode *last;
+};
+KeyChain chain;
+}
+
+void ReleaseKeyChain()
+{
+    KeyNode *node = chain.first;
+    while (node) {
+        KeyNode *next = node->next;
+        if (node->key)
+            RegCloseKey(node->key);
+        delete node;
+        node = next;
+    }
+    chain.first = chain.last = nullptr;
+}
+
+static void AddNode(HKEY key)
+{
+    KeyNode *node = new KeyNode{ key, nullptr };
+    if (chain.last)
+        chain.last->next = node;
+    else
+        chain.first = node;
+    chain.last = node;
+}
+
+// Opens (or creates) every component of path below root. Every key opened
+// stays in the chain, for the caller to release.
+static int32_t WalkKeyPath(HKEY root, const char *path, REGSAM access, HKEY *key,
+                           bool create)
+{
+    try {
+        AddNode(root);
+        const char *cursor = path;
+        while (*cursor != '\0') {
+            char component[261];
+            NextField(cursor, component, sizeof component, '\\');
+            HKEY parent = chain.last->key;
+            AddNode(nullptr);
+            LONG result;
+            if (create)
+                result = RegCreateKeyExA(parent, component, 0, const_cast<char *>(""), 0,
+                                         access, nullptr, &chain.last->key, nullptr);
+            else
+                result = RegOpenKeyExA(parent, component, 0, access, &chain.last->key);
+            if (result != ERROR_SUCCESS) {
+                chain.last->key = nullptr;
+                return result;
+            }
+        }
+        *key = chain.last->key;
+        return 0;
+    } catch (...) {
+        ReleaseKeyChain();
+        return -1;
+    }
+}
+
+int32_t OpenKeyPath(HKEY root, const char *path, REGSAM access, HKEY *key)
+{
+    return WalkKeyPath(root, path, access, key, false);
+}
+
+int32_t CreateKeyPath(HKEY root, const char *path, REGSAM access, HKEY *key)
+{
+    return WalkKeyPath(root, path, access, key, true);
+}
+
+int32_t ReadRegistryValue(HKEY root, const char *path, const char *name,
+                          DWORD type, char *buffer, DWORD size)
+{
+    HKEY key;
+    int32_t result = OpenKeyPath(root, path, KEY_QUERY_VALUE, &key);
+    if (result == 0) {
+        // Read aside first: the caller's buffer changes only when a whole,
+        // terminated text fits in it.
+        char value[1024];
+        DWORD count = size < sizeof value ? size : sizeof value;
+        result = RegQueryValueExA(key, name, nullptr, &type,
+                                  reinterpret_cast<BYTE *>(value), &count);
+        if (result == ERROR_SUCCESS) {
+            if (count > 0 && value[count - 1] == '\0')
+                count--;
+            if (count + 1 > size || count + 1 > sizeof value)
+                result = ERROR_MORE_DATA;
+            else
+                CopyText(buffer, static_cast<int32_t>(size), value, static_cast<int32_t>(count));
+        }
+    }
+    ReleaseKeyChain();
+    return result;
+}
+
+int32_t WriteRegistryValue(HKEY root, const char *path, const char *name,
+                           DWORD type, const void *data, DWORD size)
+{
+    HKEY key;
+    int32_t result = CreateKeyPath(root, path, KEY_SET_VALUE, &key);
+    if (result == 0)
+        result = RegSetValueExA(key, name, 0, type, static_cast<const BYTE *>(data), size);
+    ReleaseKeyChain();
+    return result;
+}
+
+// Results are not looked at: a failed registration is not an install error.
+void RegisterProduct()
+{
+    static const char appPaths[] =
+        "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Morvane.exe";
+    static const char uninstall[] =
+        "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Morvane";
+    char buffer[260];
+    int32_t n = CopyText(buffer, sizeof buffer, Globals.szDestDir, TextLength(Globals.szDestDir));
+    n = AppendText(buffer, sizeof buffer, n, "\\Morvane.exe", 12);
+    WriteRegistryValue(HKEY_LOCAL_MACHINE, appPaths, nullptr, REG_SZ, buffer, n);
+
+    WriteRegistryValue(HKEY_LOCAL_MACHINE, uninstall, "DisplayName", REG_SZ, "Morvane", 7);
+
+    UINT length = GetWindowsDirectoryA(buffer, sizeof buffer);
+    n = length < sizeof buffer ? static_cast<int32_t>(length) : 0;
+    buffer[n] = '\0';
+    n = AppendText(buffer, sizeof buffer, n, "\\Purgel.exe /", 13);
+    n = AppendText(buffer, sizeof buffer, n, Globals.szDestDir, TextLength(Globals.szDestDir));
+    WriteRegistryValue(HKEY_LOCAL_MACHINE, uninstall, "UninstallString", REG_SZ, buffer, n);
+}
