@@ -89,3 +89,77 @@ TEST(CenterWindowTest, CentresOnTheParentAndKeepsOnScreen)
     DestroyWindow(dialog);
     DestroyWindow(parent);
 }
+
+namespace {
+struct DialogTexts {
+    std::string caption, prompt, edit, size;
+};
+
+// Creates the DIRECTORY dialog modeless over a stand-in main window and
+// reads back what WM_INITDIALOG put in it.
+DialogTexts InitDirectoryDialog(DWORD platform, int32_t totalSize)
+{
+    Globals.hInstance = GetModuleHandleA(nullptr);
+    LoadStringA(Globals.hInstance, 2, Globals.szDirPrompt, sizeof Globals.szDirPrompt);
+    LoadStringA(Globals.hInstance, 3, Globals.szSizeFormat, sizeof Globals.szSizeFormat);
+    Globals.osVersion.dwPlatformId = platform;
+    Globals.totalSize = totalSize;
+    strcpy(Globals.szApplication, "Morvane");
+    strcpy(Globals.szTitle, "Titre");
+    strcpy(Globals.szDestDir, "C:\\DEFAUT");
+    HWND parent = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr,
+                                  nullptr, nullptr);
+    HWND dialog = CreateDialogParamA(Globals.hInstance, "Directory", parent, DirectoryDlgProc, 0);
+    EXPECT_NE(nullptr, dialog);
+    DialogTexts t;
+    char text[300];
+    GetWindowTextA(dialog, text, sizeof text);
+    t.caption = text;
+    GetDlgItemTextA(dialog, 256, text, sizeof text);
+    t.prompt = text;
+    GetDlgItemTextA(dialog, 257, text, sizeof text);
+    t.edit = text;
+    GetDlgItemTextA(dialog, 258, text, sizeof text);
+    t.size = text;
+    DestroyWindow(dialog);
+    DestroyWindow(parent);
+    return t;
+}
+}
+
+TEST(DirectoryDialog, ShowsPromptProposalAndSizeRoundedUp)
+{
+    DialogTexts t = InitDirectoryDialog(VER_PLATFORM_WIN32_NT, 1025);
+    EXPECT_EQ("Titre", t.caption);
+    EXPECT_EQ("Installer Morvane dans le r\xe9pertoire:", t.prompt);
+    EXPECT_EQ("Cette installation requiert 2 Ko.", t.size);
+
+    char programFiles[128] = "";
+    HKEY key;
+    DWORD size = sizeof programFiles;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion", 0,
+                      KEY_QUERY_VALUE, &key) == ERROR_SUCCESS) {
+        RegQueryValueExA(key, "ProgramFilesDir", nullptr, nullptr,
+                         reinterpret_cast<BYTE *>(programFiles), &size);
+        RegCloseKey(key);
+    }
+    ASSERT_NE('\0', programFiles[0]);
+    EXPECT_EQ(std::string(programFiles) + "\\Morvane", t.edit);
+}
+
+TEST(DirectoryDialog, Win32sKeepsTheScriptDirectory)
+{
+    EXPECT_EQ("C:\\DEFAUT", InitDirectoryDialog(VER_PLATFORM_WIN32s, 0).edit);
+}
+
+TEST(DirectoryDialog, SizeIsKilobytesRoundedUpWithoutOverflow)
+{
+    const struct { int32_t bytes; const char *text; } cases[] = {
+        { 0, "0" }, { 1, "1" }, { 1024, "1" }, { 1025, "2" }, { 2048, "2" },
+        { INT32_MAX, "2097152" },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(std::string("Cette installation requiert ") + c.text + " Ko.",
+                  InitDirectoryDialog(VER_PLATFORM_WIN32s, c.bytes).size)
+            << c.bytes;
+}
