@@ -31,18 +31,18 @@ static void OnNewFile(HWND dialog)
     SetDlgItemTextA(dialog, IDC_FILEPCT, "0 %");
 }
 
-// Sent once when a file is open (fileDone 0) and after every block written
-// (bytesRead then holds that block's count). Most blocks leave the file's
-// percentage where the block before left it: the bar and its text are then
-// left alone, since painting them again would show the user nothing new.
+// Sent once when a file is open (fileDone 0, right after the new-file
+// notification) and after every block written (bytesRead then holds that
+// block's count). Work that would show the user nothing new is left out:
+// most blocks leave the file's percentage where the block before left it,
+// and the first notification finds "0 %" already written.
 static void OnProgress(HWND dialog)
 {
     int32_t p = Percent(Globals.fileDone, Globals.fileSize);
-    int32_t before = -1;
-    if (Globals.fileDone != 0)
-        before = Percent(Globals.fileDone - static_cast<int32_t>(Globals.bytesRead),
-                         Globals.fileSize);
-    if (p != before) {
+    if (Globals.fileDone == 0) {
+        DrawProgressBar(dialog, IDC_FILEBAR, 0);
+    } else if (p != Percent(Globals.fileDone - static_cast<int32_t>(Globals.bytesRead),
+                            Globals.fileSize)) {
         DrawProgressBar(dialog, IDC_FILEBAR, static_cast<WORD>(p));
         ShowPercent(dialog, IDC_FILEPCT, p);
     }
