@@ -587,10 +587,18 @@ bool DoCopy(HWND dialog, const std::string &line)
     std::vector<std::string> words = Words(line);
     const std::string arg = words.size() > 1 ? words[1] : "";
     if (arg == "wait") {
-        SuspendThread(R.pi.hThread);
-        SaveScreen("copy");
         Emit(DescribeCopy(dialog));
-        ResumeThread(R.pi.hThread);
+        if (!R.shots.empty()) {
+            // Paint what is pending (nothing more: the bars are drawn
+            // outside WM_PAINT and must not be erased), give the installer
+            // a moment to put it on the screen, then hold it for the shot.
+            RedrawWindow(dialog, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+            Sleep(20);
+            SuspendThread(R.pi.hThread);
+            if (IsWindow(dialog) && IsWindowVisible(dialog))
+                SaveScreen("copy");
+            ResumeThread(R.pi.hThread);
+        }
     } else if (arg == "cancel") {
         std::string substring;
         int percent = 0;
