@@ -12,6 +12,9 @@
 //                                subkeys) before the start; repeatable
 //     -shots DIR                 save a screenshot DIR\NN-<kind>.bmp of the
 //                                screen each time a dialog or box is met
+//                                and, once the main window is known, its
+//                                client area in screen coordinates in
+//                                DIR\NN-<kind>.txt: "client L T R B"
 //   robot.exe reg KEY VALUE [KEY VALUE ...]
 //     one line per pair: "<type> <byte count> <hex bytes>" or "absent";
 //     VALUE "@" (or "") is the key's default value
@@ -217,6 +220,16 @@ void SaveScreen(const char *kind)
     DeleteObject(bitmap);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
+    RECT client;
+    if (R.main && GetClientRect(R.main, &client)) {
+        MapWindowPoints(R.main, nullptr, reinterpret_cast<POINT *>(&client), 2);
+        snprintf(path, sizeof path, "%s\\%02d-%s.txt", R.shots.c_str(), R.shotCount, kind);
+        if (FILE *f = fopen(path, "w")) {
+            fprintf(f, "client %ld %ld %ld %ld\n", client.left, client.top, client.right,
+                    client.bottom);
+            fclose(f);
+        }
+    }
 }
 
 // Lets the installer finish painting what it has just shown.
