@@ -76,14 +76,17 @@ static HMODULE LoadCtl3d()
 
 // The script lies beside the installer: its path with the extension replaced
 // by ".INF", or with ".INF" appended to a name that has no extension.
-static void MakeScriptPath()
+// Returns false when the path does not fit: a cut path would name another file.
+static bool MakeScriptPath()
 {
-    GetModuleFileNameA(Globals.hInstance, Globals.szModulePath, sizeof Globals.szModulePath);
+    DWORD length = GetModuleFileNameA(Globals.hInstance, Globals.szModulePath,
+                                      sizeof Globals.szModulePath);
     SplitPath(Globals.szModulePath, &Globals.driveLength, &Globals.dirLength, &Globals.extOffset);
     int32_t at = Globals.extOffset;
     if (at == 0)
         at = TextLength(Globals.szModulePath);
-    AppendText(Globals.szModulePath, sizeof Globals.szModulePath, at, ".INF", 4);
+    return length > 0 && length < sizeof Globals.szModulePath &&
+           AppendText(Globals.szModulePath, sizeof Globals.szModulePath, at, ".INF", 4) == at + 4;
 }
 
 static char *SettingFor()
@@ -134,10 +137,15 @@ static void PrescanFiles()
             Globals.pValue++;
             Globals.valueLength--;
         }
-        AppendText(Globals.szModulePath, sizeof Globals.szModulePath, Globals.dirLength,
-                   Globals.pValue, Globals.valueLength);
-        Globals.hSource = CreateFileA(Globals.szModulePath, GENERIC_READ, FILE_SHARE_READ,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        // A source path that does not fit is reported like a missing file,
+        // never probed under its cut name.
+        int32_t end = AppendText(Globals.szModulePath, sizeof Globals.szModulePath,
+                                 Globals.dirLength, Globals.pValue, Globals.valueLength);
+        Globals.hSource = INVALID_HANDLE_VALUE;
+        if (end == Globals.dirLength + Globals.valueLength)
+            Globals.hSource = CreateFileA(Globals.szModulePath, GENERIC_READ, FILE_SHARE_READ,
+                                          nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
+                                          nullptr);
         if (Globals.hSource == INVALID_HANDLE_VALUE) {
             ShowMessageArg(Globals.hInstance, Globals.szClassName, nullptr, IDS_CANTOPEN,
                            Globals.szModulePath, MB_ICONINFORMATION);
@@ -173,7 +181,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     RegisterMainClass();
     HMODULE ctl3d = LoadCtl3d();
 
-    MakeScriptPath();
+    if (!MakeScriptPath()) {
+        ShowMessageArg(Globals.hInstance, Globals.szClassName, nullptr, IDS_CANTOPEN,
+                       Globals.szModulePath, MB_ICONERROR);
+        return EXIT_STARTUP_FAILED;
+    }
     if (FileRead(Globals.szClassName, nullptr, Globals.szModulePath, &Globals.hScript,
                  &Globals.pScript) != 0)
         return EXIT_STARTUP_FAILED;
