@@ -178,7 +178,12 @@ protected:
         UnhookWindowsHookEx(hook);
         if (server.hwnd)
             DestroyWindow(server.hwnd);
+        // Destroying the main window ends a message loop once more: that
+        // WM_QUIT is not for the tests that follow.
         DestroyWindow(main);
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            ;
         Globals.pScript = nullptr;
         Globals.hwndMain = nullptr;
     }
