@@ -2,10 +2,30 @@
 #include "message.h"
 #include "text.h"
 
+// Whether the format has a "%s" conversion (flags, width and size letters
+// may stand between the "%" and the "s"; "%%" is no conversion).
+static bool TakesText(const char *format)
+{
+    for (const char *p = format; *p != '\0'; p++) {
+        if (*p != '%')
+            continue;
+        p++;
+        while (*p == '-' || *p == '#' || *p == '0' || (*p >= '1' && *p <= '9') ||
+               *p == '.' || *p == 'l' || *p == 'h')
+            p++;
+        if (*p == 's')
+            return true;
+        if (*p == '\0')
+            return false;
+    }
+    return false;
+}
+
 void ShowMessage(HINSTANCE instance, const char *caption, HWND owner, UINT id,
                  UINT type)
 {
-    char text[256];
+    // Empty rather than garbage should the id ever be missing.
+    char text[256] = "";
     LoadStringA(instance, id, text, sizeof text);
     MessageBoxA(owner, text, caption, type);
 }
@@ -16,12 +36,18 @@ int ShowMessageArg(HINSTANCE instance, const char *caption, HWND owner, UINT id,
     // The formats hold at most 127 characters and the arguments are paths of
     // at most 259, so the text is built whole in a buffer sized for both:
     // the user sees the full path rather than a cut one.
-    char format[128];
+    char format[128] = "";
     char arg[260];
     char text[sizeof format + sizeof arg];
     LoadStringA(instance, id, format, sizeof format);
-    const char *source = argument ? static_cast<const char *>(argument) : "";
-    CopyText(arg, sizeof arg, source, TextLength(source));
-    wsprintfA(text, format, arg);
+    // Only a "%s" text reads its argument as a text, cut to 259 characters;
+    // the others get the value untouched (or ignore it) and never read it.
+    const void *value = argument;
+    if (TakesText(format)) {
+        const char *source = argument ? static_cast<const char *>(argument) : "";
+        CopyText(arg, sizeof arg, source, TextLength(source));
+        value = arg;
+    }
+    wsprintfA(text, format, value);
     return MessageBoxA(owner, text, caption, type);
 }

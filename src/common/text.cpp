@@ -45,7 +45,9 @@ static void TakeField(Char *&cursor, char *buffer, int32_t capacity, char separa
             buffer[i++] = *cursor;
         cursor++;
     }
-    if (*cursor == separator)
+    // The loop stopped on the separator or on the terminator; only the
+    // separator is stepped over (a NUL separator leaves the cursor on it).
+    if (*cursor != '\0')
         cursor++;
     if (capacity > 0)
         buffer[i] = '\0';

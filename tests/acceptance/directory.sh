@@ -1,0 +1,157 @@
+# The DIRECTORY dialog: its texts, the proposed destination, the ways out,
+# and what the typed text becomes (seen in the App Paths value, which is
+# the destination followed by "\Morvane.exe").
+. "$(dirname "$0")/lib.sh"
+
+empty_dist() {
+    new_dist
+    inf <<'EOF'
+[Install]
+Application=Morvane
+Titre=Destination
+Répertoire=C:\Script\Morvane
+[Fichiers]
+EOF
+}
+
+# Runs a win95 installation with the given typed text; the App Paths value
+# must then be WANT + "\Morvane.exe".
+typed() {
+    local text=$1 want=$2
+    shift 2
+    run win95 "$@" <<EOF
+dir type $text
+box OK
+EOF
+    expect <<'EOF'
+main "Destination"
+dir "Destination" prompt="Installer Morvane dans le répertoire:" edit="C:\Program Files\Morvane" size="Cette installation requiert 0 Ko."
+box "Destination" info OK: Installation terminée normalement. Un dossier "Morvane" a été créé dans votre menu "Démarrer\programmes"...
+exit 0
+EOF
+    expect_reg <<EOF
+$APP_PATHS | @ | sz $want\\Morvane.exe
+EOF
+}
+
+scenario "Annuler, Esc and the close box end the run: no closing message, exit 0, no registry"
+empty_dist
+for way in cancel esc close; do
+    run win95 <<EOF
+dir $way
+EOF
+    expect <<'EOF'
+main "Destination"
+dir "Destination" prompt="Installer Morvane dans le répertoire:" edit="C:\Program Files\Morvane" size="Cette installation requiert 0 Ko."
+exit 0
+EOF
+    expect_reg <<EOF
+$APP_PATHS | @ | absent
+$UNINSTALL | DisplayName | absent
+EOF
+done
+
+scenario "Enter accepts the proposal like Installer"
+run nt40 <<'EOF'
+dir enter
+box OK
+EOF
+expect <<'EOF'
+main "Destination"
+dir "Destination" prompt="Installer Morvane dans le répertoire:" edit="C:\Program Files\Morvane" size="Cette installation requiert 0 Ko."
+box "Destination" info OK: Installation terminée normalement. Un dossier "Morvane" a été créé dans votre menu "Démarrer\programmes"...
+exit 0
+EOF
+expect_reg <<EOF
+$APP_PATHS | @ | sz @PF@\\Morvane\\Morvane.exe
+EOF
+
+scenario "proposal: the programs directory on 95/NT, the script's Répertoire on Win32s"
+for version in win95 nt40 win31; do
+    run $version <<'EOF'
+dir cancel
+EOF
+    edit='C:\Program Files\Morvane'
+    [ $version = win31 ] && edit='C:\Script\Morvane'
+    expect <<EOF
+main "Destination"
+dir "Destination" prompt="Installer Morvane dans le répertoire:" edit="$edit" size="Cette installation requiert 0 Ko."
+exit 0
+EOF
+done
+
+scenario "proposal on Win32s without Répertoire is empty; missing keys leave empty texts"
+new_dist
+inf <<'EOF'
+[Install]
+[Fichiers]
+EOF
+run win31 <<'EOF'
+dir cancel
+EOF
+expect <<'EOF'
+main ""
+dir "" prompt="Installer  dans le répertoire:" edit="" size="Cette installation requiert 0 Ko."
+exit 0
+EOF
+
+scenario "size text: kilobytes rounded up (0, 1, 1024, 1025 bytes; two files summed)"
+for bytes in 0:0 1:1 1024:1 1025:2 1048577:1025; do
+    new_dist
+    data_file DATA.BIN "${bytes%%:*}"
+    inf <<'EOF'
+[Install]
+Application=Taille
+Titre=Taille
+[Fichiers]
+Données=DATA.BIN
+EOF
+    run win95 <<'EOF'
+dir cancel
+EOF
+    expect <<EOF
+main "Taille"
+dir "Taille" prompt="Installer Taille dans le répertoire:" edit="C:\Program Files\Taille" size="Cette installation requiert ${bytes#*:} Ko."
+exit 0
+EOF
+done
+data_file DATA2.BIN 1024
+inf <<'EOF'
+[Install]
+Application=Taille
+Titre=Taille
+[Fichiers]
+Données=DATA.BIN
+Encore=DATA2.BIN
+EOF
+run win95 <<'EOF'
+dir cancel
+EOF
+expect <<EOF
+main "Taille"
+dir "Taille" prompt="Installer Taille dans le répertoire:" edit="C:\Program Files\Taille" size="Cette installation requiert 1026 Ko."
+exit 0
+EOF
+
+scenario "typed forms: drive, drive without backslash, drive path"
+empty_dist
+typed 'D:' 'D:\'
+typed 'D:APP' 'D:\APP'
+typed 'D:\APP' 'D:\APP'
+
+scenario "typed forms: rooted without drive takes the current drive, upper-cased"
+typed '\APP' 'C:\APP'
+typed '\\APP' 'C:\\APP'
+typed '\APP' 'C:\APP' -cwd 'c:\windows'
+
+scenario "typed forms: relative names and the empty box are under the current directory"
+typed 'APP' '@DIST@\APP'
+typed 'Sous Rép\..\x/y ' '@DIST@\Sous Rép\..\x/y '
+typed '' '@DIST@\'
+typed 'APP' 'C:\APP' -cwd 'C:\'
+
+scenario "typed forms: the destination keeps at most 127 characters"
+long=$(printf 'R%.0s' $(seq 1 200))
+typed "C:\\$long" "C:\\${long:0:124}"
+
+finish

@@ -1,0 +1,243 @@
+# Helpers for the acceptance scenarios: the real installer, copied with its
+# script into a fresh distribution folder inside the Wine prefix, played by
+# tools/robot.exe (see the comment at the top of tools/robot.cpp for the plan
+# and transcript formats).
+#
+# A scenario file sources this file, then for each scenario:
+#   scenario "what is shown"        starts a scenario (a title for reports)
+#   new_dist [EXE]                  fresh folder $DIST (Windows) = $DIST_UNIX,
+#                                   Install.exe copied as EXE (default PROG.EXE)
+#   inf [-lf] [NAME] <<EOF          the script, UTF-8 in, CP1252 out, CR LF
+#                                   line ends (LF with -lf); NAME defaults to
+#                                   the exe's name with ".INF"
+#   text_file NAME <<EOF            any file, UTF-8 in, CP1252 out, as given
+#   data_file NAME BYTES            a file of BYTES deterministic bytes
+#   run VERSION [ROBOT OPTIONS] <<EOF
+#                                   the plan (UTF-8), run with Wine version
+#                                   win31|win95|nt40; the product's registry
+#                                   keys are deleted first; sets $TRANSCRIPT
+#                                   (UTF-8) and $ROBOT_STATUS; the plan may
+#                                   hold the placeholders below
+#   expect <<EOF                    the transcript must read exactly so
+#   expect_reg <<EOF                registry values, one per line:
+#                                   KEY | VALUE | absent
+#                                   KEY | VALUE | sz TEXT    (REG_SZ, TEXT in
+#                                   CP1252 plus the terminating NUL that the
+#                                   registry adds when the writer left it out)
+#                                   KEY | VALUE | raw TYPE COUNT HEX
+#                                   VALUE "@" is the key's default value
+#   expect_same_file A B            Unix paths: byte-identical files
+#   expect_times A B [WHICH...]     Windows paths: equal file times (WHICH
+#                                   among creation access write; default all)
+#   check "what" COMMAND...         a check of the scenario's own
+#   finish                          the status of the whole file (last line)
+# Placeholders in expected texts: @DIST@ (the folder's Windows path),
+# @WINDIR@, @PF@ (the program-files directory), @CWD@ (the installer's
+# current directory when -cwd was given, else @DIST@).
+# Nothing here measures time.
+
+set -u
+: "${MORVANE_BUILD:?}" "${MORVANE_SOURCE:?}" "${MORVANE_WINEPREFIX:?}"
+if [ -z "${DISPLAY:-}" ]; then
+    DISPLAY=$("$MORVANE_SOURCE/scripts/display.sh" "$MORVANE_BUILD")
+    export DISPLAY
+fi
+"$MORVANE_SOURCE/scripts/prefix.sh"
+. "$MORVANE_SOURCE/scripts/env.sh"
+
+ROBOT="$MORVANE_BUILD/robot.exe"
+INSTALLER="$MORVANE_BUILD/Install.exe"
+WINDIR='C:\windows'
+PF='C:\Program Files'
+APP_PATHS='HKLM\Software\Microsoft\Windows\CurrentVersion\App Paths\Morvane.exe'
+UNINSTALL='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Morvane'
+
+SUITE=$(basename "$0" .sh)
+SUITE_UNIX="$WINEPREFIX/drive_c/accept/$SUITE"
+SUITE_WIN="C:\\accept\\$SUITE"
+rm -rf "$SUITE_UNIX"
+mkdir -p "$SUITE_UNIX"
+
+FAILURES=0
+SCENARIO=""
+COUNT=0
+DIST="" DIST_UNIX="" EXE="" CWD="" TRANSCRIPT="" ROBOT_STATUS=0
+
+scenario() {
+    SCENARIO=$1
+    echo "--- $SCENARIO"
+}
+
+fail() {
+    echo "FAIL [$SCENARIO]: $*"
+    FAILURES=$((FAILURES + 1))
+}
+
+# UTF-8 text in, the installer's code page out.
+to_ansi() { iconv -f UTF-8 -t CP1252; }
+from_ansi() { iconv -f CP1252 -t UTF-8; }
+
+new_dist() {
+    EXE=${1:-PROG.EXE}
+    COUNT=$((COUNT + 1))
+    local n
+    n=$(printf '%02d' "$COUNT")
+    DIST_UNIX="$SUITE_UNIX/$n"
+    DIST="$SUITE_WIN\\$n"
+    mkdir -p "$DIST_UNIX"
+    cp "$INSTALLER" "$DIST_UNIX/$EXE"
+}
+
+inf() {
+    local ends=crlf
+    if [ "${1:-}" = -lf ]; then
+        ends=lf
+        shift
+    fi
+    local name=${1:-${EXE%.*}.INF}
+    [ "$name" = ".INF" ] && name="$EXE.INF"
+    if [ "$ends" = crlf ]; then
+        to_ansi | sed 's/$/\r/' >"$DIST_UNIX/$name"
+    else
+        to_ansi >"$DIST_UNIX/$name"
+    fi
+}
+
+text_file() {
+    mkdir -p "$(dirname "$DIST_UNIX/$1")"
+    to_ansi >"$DIST_UNIX/$1"
+}
+
+data_file() {
+    mkdir -p "$(dirname "$DIST_UNIX/$1")"
+    # Numbers in sequence: no two blocks alike, so a misplaced block shows.
+    seq 1 "$2" | head -c "$2" >"$DIST_UNIX/$1"
+}
+
+# Replaces the placeholders of an expected text.
+fill() {
+    # Through the environment: awk -v would take the backslashes of
+    # Windows paths for escapes.
+    FILL_DIST=$DIST FILL_WINDIR=$WINDIR FILL_PF=$PF FILL_CWD=${CWD:-$DIST} awk '{
+        n = split($0, parts, "@")
+        out = parts[1]
+        for (i = 2; i <= n; i++) {
+            name = parts[i]
+            if (i < n && name == "DIST") { out = out ENVIRON["FILL_DIST"] parts[++i]; continue }
+            if (i < n && name == "WINDIR") { out = out ENVIRON["FILL_WINDIR"] parts[++i]; continue }
+            if (i < n && name == "PF") { out = out ENVIRON["FILL_PF"] parts[++i]; continue }
+            if (i < n && name == "CWD") { out = out ENVIRON["FILL_CWD"] parts[++i]; continue }
+            out = out "@" name
+        }
+        print out
+    }'
+}
+
+run() {
+    local version=$1
+    shift
+    CWD=""
+    local args=("$@") i
+    for ((i = 0; i < ${#args[@]}; i++)); do
+        [ "${args[$i]}" = -cwd ] && CWD=${args[$((i + 1))]}
+    done
+    fill | to_ansi >"$DIST_UNIX/plan.txt"
+    rm -f "$DIST_UNIX/transcript.txt"
+    ROBOT_STATUS=0
+    wine "$ROBOT" -version "$version" -regdel "$APP_PATHS" -regdel "$UNINSTALL" "$@" \
+        "$DIST\\$EXE" "$DIST\\plan.txt" "$DIST\\transcript.txt" \
+        >"$DIST_UNIX/robot.log" 2>&1 </dev/null || ROBOT_STATUS=$?
+    if [ -f "$DIST_UNIX/transcript.txt" ]; then
+        TRANSCRIPT=$(from_ansi <"$DIST_UNIX/transcript.txt")
+    else
+        TRANSCRIPT="(no transcript; robot said: $(cat "$DIST_UNIX/robot.log"))"
+    fi
+}
+
+expect() {
+    local expected
+    expected=$(fill)
+    if [ "$TRANSCRIPT" != "$expected" ]; then
+        fail "transcript differs (robot status $ROBOT_STATUS):"
+        diff -u <(printf '%s\n' "$expected") <(printf '%s\n' "$TRANSCRIPT") |
+            sed '1s/.*/--- expected/; 2s/.*/+++ transcript/'
+    elif [ "$ROBOT_STATUS" -ne 0 ]; then
+        fail "robot exited with $ROBOT_STATUS"
+    fi
+}
+
+hex_of() { to_ansi | od -An -v -tx1 | tr -d ' \n' | tr a-f A-F; }
+
+expect_reg() {
+    local keys=() values=() wants=() key value want
+    while IFS= read -r line; do
+        [ -z "$line" ] && continue
+        line=$(printf '%s\n' "$line" | fill)
+        key=${line%% | *}
+        line=${line#* | }
+        value=${line%% | *}
+        want=${line#* | }
+        case $want in
+        absent) ;;
+        "sz "*)
+            local text=${want#sz } hex
+            hex=$(printf '%s' "$text" | hex_of)00
+            want="REG_SZ $(( ${#hex} / 2 )) $hex"
+            ;;
+        "raw "*) want=${want#raw } ;;
+        *) fail "bad expect_reg line: $key | $value | $want"; continue ;;
+        esac
+        keys+=("$key")
+        values+=("$value")
+        wants+=("$want")
+    done
+    [ ${#keys[@]} -eq 0 ] && return
+    local args=() i
+    for ((i = 0; i < ${#keys[@]}; i++)); do
+        args+=("${keys[$i]}" "${values[$i]}")
+    done
+    local got=()
+    mapfile -t got < <(wine "$ROBOT" reg "${args[@]}" 2>/dev/null | tr -d '\r')
+    for ((i = 0; i < ${#keys[@]}; i++)); do
+        if [ "${got[$i]:-}" != "${wants[$i]}" ]; then
+            fail "registry ${keys[$i]} [${values[$i]}]: expected '${wants[$i]}', got '${got[$i]:-}'"
+        fi
+    done
+}
+
+expect_same_file() {
+    if ! cmp -s "$1" "$2"; then
+        fail "files differ: $1 $2"
+    fi
+}
+
+expect_times() {
+    local a=$1 b=$2
+    shift 2
+    local which=("$@")
+    [ ${#which[@]} -eq 0 ] && which=(creation access write)
+    local out
+    out=$(wine "$ROBOT" times "$a" "$b" 2>/dev/null | tr -d '\r')
+    for w in "${which[@]}"; do
+        if ! grep -qx "$w equal" <<<"$out"; then
+            fail "times of $a and $b: $(grep "^$w" <<<"$out" || echo "$out")"
+        fi
+    done
+}
+
+check() {
+    local what=$1
+    shift
+    if ! "$@"; then
+        fail "$what"
+    fi
+}
+
+finish() {
+    if [ "$FAILURES" -ne 0 ]; then
+        echo "$SUITE: $FAILURES failure(s)"
+        exit 1
+    fi
+    echo "$SUITE: all passed"
+    exit 0
+}

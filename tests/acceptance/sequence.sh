@@ -1,0 +1,149 @@
+# The install sequence from start to the closing message, with nothing to
+# copy: the closing text per platform, the registration on 95/NT, and how
+# the [Install] settings are read.
+. "$(dirname "$0")/lib.sh"
+
+scenario "empty [Fichiers] on Win32s: closing text 8, nothing registered"
+new_dist
+inf <<'EOF'
+[Install]
+Application=Morvane
+Titre=Installation de Morvane
+[Fichiers]
+[Autre]
+A=A.TXT
+EOF
+run win31 <<'EOF'
+dir type C:\Produit
+box OK
+EOF
+expect <<'EOF'
+main "Installation de Morvane"
+dir "Installation de Morvane" prompt="Installer Morvane dans le répertoire:" edit="" size="Cette installation requiert 0 Ko."
+box "Installation de Morvane" info OK: Installation terminée normalement.
+exit 0
+EOF
+expect_reg <<EOF
+$APP_PATHS | @ | absent
+$UNINSTALL | DisplayName | absent
+$UNINSTALL | UninstallString | absent
+EOF
+
+for version in win95 nt40; do
+    scenario "empty [Fichiers] on $version: closing text 9 names the application; registry byte-exact"
+    run $version <<'EOF'
+dir type C:\Produit
+box OK
+EOF
+    expect <<'EOF'
+main "Installation de Morvane"
+dir "Installation de Morvane" prompt="Installer Morvane dans le répertoire:" edit="C:\Program Files\Morvane" size="Cette installation requiert 0 Ko."
+box "Installation de Morvane" info OK: Installation terminée normalement. Un dossier "Morvane" a été créé dans votre menu "Démarrer\programmes"...
+exit 0
+EOF
+    # The registry keeps a string's terminating NUL even when the writer
+    # counted without it (as NT does), so the content is what is checked.
+    expect_reg <<EOF
+$APP_PATHS | @ | raw REG_SZ 23 433A5C50726F647569745C4D6F7276616E652E65786500
+$UNINSTALL | DisplayName | raw REG_SZ 8 4D6F7276616E6500
+$UNINSTALL | UninstallString | sz @WINDIR@\\Purgel.exe /C:\\Produit
+EOF
+done
+
+scenario "the application's name is not the product's: the registry still names Morvane"
+new_dist INSTALL.EXE
+inf <<'EOF'
+[Install]
+Application=Bloc-notes évolué
+Titre=Évolué
+[Fichiers]
+EOF
+run nt40 <<'EOF'
+dir keep
+box OK
+EOF
+expect <<'EOF'
+main "Évolué"
+dir "Évolué" prompt="Installer Bloc-notes évolué dans le répertoire:" edit="C:\Program Files\Bloc-notes évolué" size="Cette installation requiert 0 Ko."
+box "Évolué" info OK: Installation terminée normalement. Un dossier "Bloc-notes évolué" a été créé dans votre menu "Démarrer\programmes"...
+exit 0
+EOF
+expect_reg <<EOF
+$APP_PATHS | @ | sz @PF@\\Bloc-notes évolué\\Morvane.exe
+$UNINSTALL | DisplayName | sz Morvane
+$UNINSTALL | UninstallString | sz @WINDIR@\\Purgel.exe /@PF@\\Bloc-notes évolué
+EOF
+
+scenario "[Install] keys: the later line wins, a longer key counts, case and leading blanks do not"
+new_dist
+inf <<'EOF'
+; settings first, files after
+[Installation des fichiers]
+Titre=Premier
+Application=Ancienne
+titre=minuscules
+ Titre=blanc devant
+TitreX=Second
+Applications = Nouvelle  
+Répertoire=C:\Un
+RépertoireBis==C:\Deux
+[Fichiers]
+[Install]
+Titre=Second en-tête ignoré
+EOF
+run win31 <<'EOF'
+dir cancel
+EOF
+expect <<'EOF'
+main "Second"
+dir "Second" prompt="Installer Nouvelle   dans le répertoire:" edit="C:\Deux" size="Cette installation requiert 0 Ko."
+exit 0
+EOF
+
+scenario "a key without = empties its setting; values are cut at 127 bytes"
+new_dist
+long=$(printf 'T%.0s' $(seq 1 200))
+inf <<EOF
+[Fichiers]
+[Install]
+Application=Morvane
+Application
+Titre=$long
+EOF
+run win95 <<'EOF'
+dir cancel
+EOF
+expect <<EOF
+main "${long:0:127}"
+dir "${long:0:127}" prompt="Installer  dans le répertoire:" edit="C:\\Program Files\\" size="Cette installation requiert 0 Ko."
+exit 0
+EOF
+
+scenario "CR LF, LF and mixed line ends read the same"
+for ends in crlf lf mixed; do
+    new_dist
+    case $ends in
+    crlf) inf ;;
+    lf) inf -lf ;;
+    mixed) inf -lf && sed -i '1s/$/\r/; 3s/$/\r/' "$DIST_UNIX/PROG.INF" ;;
+    esac <<'EOF'
+[Install]
+Application=Fins de ligne
+Titre=Fins de ligne
+Répertoire=C:\Fins
+[Fichiers]
+; nothing
+EOF
+    run win31 <<'EOF'
+dir keep
+box OK
+EOF
+    expect <<'EOF'
+main "Fins de ligne"
+dir "Fins de ligne" prompt="Installer Fins de ligne dans le répertoire:" edit="C:\Fins" size="Cette installation requiert 0 Ko."
+box "Fins de ligne" info OK: Installation terminée normalement.
+exit 0
+EOF
+done
+
+finish

@@ -1,0 +1,143 @@
+# Start-up: the script beside the installer, its two required sections,
+# the files it lists, and the exit code when start-up stops.
+. "$(dirname "$0")/lib.sh"
+
+scenario "no script: FileRead reports the .INF path, exit 1"
+new_dist PROG.EXE
+run win95 <<'EOF'
+box OK
+EOF
+expect <<'EOF'
+box "Install" error OK: Ne peut ouvrir "@DIST@\PROG.INF" !
+exit 1
+EOF
+
+scenario "installer name without extension: the script is NAME.INF"
+new_dist SETUP
+run win95 <<'EOF'
+box OK
+EOF
+expect <<'EOF'
+box "Install" error OK: Ne peut ouvrir "@DIST@\SETUP.INF" !
+exit 1
+EOF
+inf SETUP.INF <<'EOF'
+[Install]
+Titre=Sans extension
+[Fichiers]
+EOF
+run win31 <<'EOF'
+dir cancel
+EOF
+expect <<'EOF'
+main "Sans extension"
+dir "Sans extension" prompt="Installer  dans le répertoire:" edit="" size="Cette installation requiert 0 Ko."
+exit 0
+EOF
+
+scenario "lower-case extension: replaced by .INF in capitals"
+new_dist setup.exe
+inf SETUP.INF <<'EOF'
+[Install]
+Titre=Minuscules
+[Fichiers]
+EOF
+run nt40 <<'EOF'
+dir cancel
+EOF
+expect <<'EOF'
+main "Minuscules"
+dir "Minuscules" prompt="Installer  dans le répertoire:" edit="C:\Program Files\" size="Cette installation requiert 0 Ko."
+exit 0
+EOF
+
+scenario "empty script: no [Install], exit 1"
+new_dist
+: >"$DIST_UNIX/PROG.INF"
+run win95 <<'EOF'
+box OK
+EOF
+expect <<'EOF'
+box "Install" info OK: La section [Install] n'existe pas !
+exit 1
+EOF
+
+scenario "no [Install] (only a look-alike header), exit 1"
+new_dist
+inf <<'EOF'
+[install]
+Titre=x
+ [Install]
+[Fichiers]
+EOF
+run win31 <<'EOF'
+box OK
+EOF
+expect <<'EOF'
+box "Install" info OK: La section [Install] n'existe pas !
+exit 1
+EOF
+
+scenario "no [Fichiers], exit 1, nothing shown after"
+new_dist
+inf <<'EOF'
+[Install]
+Titre=Sans fichiers
+[Fichier]
+A=A.TXT
+EOF
+run nt40 <<'EOF'
+box OK
+EOF
+expect <<'EOF'
+box "Install" info OK: La section [Fichiers] n'existe pas !
+exit 1
+EOF
+
+scenario "missing files on Windows 95: one box each, in order, before the main window"
+new_dist
+text_file B.TXT <<<"present"
+inf <<'EOF'
+[Install]
+Application=Morvane
+Titre=Fichiers manquants
+[Fichiers]
+; a comment, then a blank line
+
+Fichier A=A.TXT
+Fichier B=B.TXT
+Bibliothèque=%C.DLL
+Sous-répertoire=SOUS\D.TXT
+EOF
+run win95 <<'EOF'
+box OK
+box OK
+box OK
+dir cancel
+EOF
+expect <<'EOF'
+box "Install" info OK: Ne peut ouvrir "@DIST@\A.TXT" !
+box "Install" info OK: Ne peut ouvrir "@DIST@\C.DLL" !
+box "Install" info OK: Ne peut ouvrir "@DIST@\SOUS\D.TXT" !
+main "Fichiers manquants"
+dir "Fichiers manquants" prompt="Installer Morvane dans le répertoire:" edit="C:\Program Files\Morvane" size="Cette installation requiert 1 Ko."
+exit 0
+EOF
+
+scenario "missing files on Win32s: a %-file is neither probed nor reported; closing text 10"
+run win31 <<'EOF'
+box OK
+box OK
+dir type @DIST@\DEST
+box OK
+EOF
+expect <<'EOF'
+box "Install" info OK: Ne peut ouvrir "@DIST@\A.TXT" !
+box "Install" info OK: Ne peut ouvrir "@DIST@\SOUS\D.TXT" !
+main "Fichiers manquants"
+dir "Fichiers manquants" prompt="Installer Morvane dans le répertoire:" edit="" size="Cette installation requiert 1 Ko."
+box "Fichiers manquants" info OK: L'installation n'a pas été exécutée correctement dans sa totalité ! Il est préférable de réinstaller après correction !
+exit 0
+EOF
+
+finish

@@ -1,0 +1,952 @@
+// Test robot: runs the real installer and plays its user from outside,
+// writing down everything the installer shows.
+//
+// Usage
+//   robot.exe [options] INSTALLER.EXE PLAN.TXT TRANSCRIPT.TXT
+//     -version win31|win95|nt40  set HKCU\Software\Wine\AppDefaults\<exe name>
+//                                value Version before the start
+//     -cwd DIR                   the installer's current directory (default:
+//                                the installer's own directory)
+//     -timeout SECONDS           bound of every wait (default 30)
+//     -regdel KEY                delete KEY (HKLM\... or HKCU\..., with its
+//                                subkeys) before the start; repeatable
+//     -shots DIR                 save a screenshot DIR\NN-<kind>.bmp of the
+//                                screen each time a dialog or box is met
+//                                and, once the main window is known, its
+//                                client area in screen coordinates in
+//                                DIR\NN-<kind>.txt: "client L T R B"
+//   robot.exe reg KEY VALUE [KEY VALUE ...]
+//     one line per pair: "<type> <byte count> <hex bytes>" or "absent";
+//     VALUE "@" (or "") is the key's default value
+//   robot.exe times FILE1 [FILE2]
+//     one line per time (creation, access, write): the FILETIME in hex, or,
+//     with two files, "equal" / "differ <t1> <t2>"
+//
+// The plan: one action per line; blank lines and lines starting with "#"
+// are skipped. Each action waits (bounded) for the next window of the kind
+// it names, among the visible top-level windows of the installer's process:
+//   box OK|Cancel           a message box: record it, press the button
+//   dir keep                the DIRECTORY dialog: record it, press "&Installer"
+//   dir type TEXT           put TEXT (rest of the line, may be empty) in the
+//                           edit box, press "&Installer"
+//   dir enter|cancel|esc|close
+//                           Enter key / "&Annuler" / Esc key / close box
+//   copy wait               the COPY dialog: record caption and fixed texts
+//   copy cancel [SUBSTRING PCT]
+//                           press "Annuler" (at once, or once the file text
+//                           contains SUBSTRING and the file percentage reads
+//                           at least PCT); the installer's thread is held
+//                           while the texts are read and the press is posted,
+//                           so what is recorded is what the press acted on
+//   copy enter|esc|close    Enter key / Esc key / close box to the COPY dialog
+//   copy gone               wait until the COPY dialog has gone
+// After the last action the robot waits for the process to end.
+//
+// The transcript: one event per line, texts as the installer's ANSI bytes
+// (control characters written as <0D> etc.):
+//   main "<title>"                      the main window, when first visible
+//   box "<caption>" <icon> <buttons>: <text>
+//        icon: info|error|warning|question|none|? (read from the screen by
+//        matching the box's icon against the system icons)
+//        buttons: the visible ones among OK Cancel Abort Retry Ignore Yes No,
+//        run together (OK, OKCancel)
+//   dir "<caption>" prompt="<text>" edit="<text>" size="<text>"
+//   copy "<caption>" label="<text>" button="<text>"
+//   copy cancel file="<text>"
+//   exit <code>
+// A window that does not fit the plan gives "unexpected <event>", a wait
+// that runs out "timeout <action>", a process that ends early "missing
+// <action>"; the installer is then killed and the robot exits with 1.
+// Message boxes and the DIRECTORY dialog are blocking: one that appears
+// while another action (or the end) is awaited is unexpected. The COPY
+// dialog is modeless and may come and go unrecorded.
+#include <windows.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int ID_MSGTEXT = 0xFFFF;
+const int ID_DIRECTORY = 257, ID_INSTALL = 259, ID_ANNULER = 260;
+const int ID_PROMPT = 256, ID_SIZE = 258;
+const int ID_FILE = 256, ID_FILEPCT = 260, ID_STOP = 261;
+
+enum Kind { K_NONE, K_MAIN, K_BOX, K_DIR, K_COPY };
+
+struct Robot {
+    PROCESS_INFORMATION pi = {};
+    FILE *out = nullptr;
+    DWORD timeoutMs = 30000;
+    HWND main = nullptr;
+    HWND copy = nullptr;
+    std::string shots;
+    int shotCount = 0;
+    bool failed = false;
+};
+Robot R;
+
+void Emit(const std::string &line)
+{
+    fputs(line.c_str(), R.out);
+    fputc('\n', R.out);
+    fflush(R.out);
+}
+
+std::string Escape(const std::string &text)
+{
+    std::string result;
+    for (unsigned char c : text) {
+        if (c < 0x20) {
+            char hex[8];
+            snprintf(hex, sizeof hex, "<%02X>", c);
+            result += hex;
+        } else {
+            result += static_cast<char>(c);
+        }
+    }
+    return result;
+}
+
+std::string Quote(const std::string &text)
+{
+    return "\"" + Escape(text) + "\"";
+}
+
+std::string ClassOf(HWND hwnd)
+{
+    char name[64] = "";
+    GetClassNameA(hwnd, name, sizeof name);
+    return name;
+}
+
+// Statics and captions are read from the window manager's copy of the text,
+// which needs nothing of the installer's thread; an edit box keeps its text
+// itself and must be asked.
+std::string TextOf(HWND hwnd)
+{
+    if (!hwnd)
+        return "";
+    char text[1024] = "";
+    if (lstrcmpiA(ClassOf(hwnd).c_str(), "Edit") == 0) {
+        DWORD_PTR ignored;
+        SendMessageTimeoutA(hwnd, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text),
+                            SMTO_ABORTIFHUNG, 5000, &ignored);
+    } else {
+        GetWindowTextA(hwnd, text, sizeof text);
+    }
+    return text;
+}
+
+std::string ItemText(HWND dialog, int id)
+{
+    return TextOf(GetDlgItem(dialog, id));
+}
+
+bool Running()
+{
+    return WaitForSingleObject(R.pi.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+Kind KindOf(HWND hwnd)
+{
+    if (ClassOf(hwnd) != "#32770")
+        return K_MAIN;
+    if (GetDlgItem(hwnd, ID_STOP))
+        return K_COPY;
+    HWND edit = GetDlgItem(hwnd, ID_DIRECTORY);
+    if (edit && lstrcmpiA(ClassOf(edit).c_str(), "Edit") == 0)
+        return K_DIR;
+    if (GetDlgItem(hwnd, ID_MSGTEXT) && (GetDlgItem(hwnd, IDOK) || GetDlgItem(hwnd, IDCANCEL)))
+        return K_BOX;
+    return K_NONE;
+}
+
+BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM param)
+{
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    if (pid == R.pi.dwProcessId && IsWindowVisible(hwnd))
+        reinterpret_cast<std::vector<HWND> *>(param)->push_back(hwnd);
+    return TRUE;
+}
+
+std::vector<HWND> Windows()
+{
+    std::vector<HWND> list;
+    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&list));
+    return list;
+}
+
+void SaveScreen(const char *kind)
+{
+    if (R.shots.empty())
+        return;
+    int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFOHEADER info = {};
+    info.biSize = sizeof info;
+    info.biWidth = w;
+    info.biHeight = h;
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    void *bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO *>(&info),
+                                      DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, w, h, screen, 0, 0, SRCCOPY);
+    GdiFlush();
+    DWORD stride = ((w * 3 + 3) & ~3), size = stride * h;
+    char path[MAX_PATH];
+    snprintf(path, sizeof path, "%s\\%02d-%s.bmp", R.shots.c_str(), ++R.shotCount, kind);
+    if (FILE *f = fopen(path, "wb")) {
+        BITMAPFILEHEADER file = {};
+        file.bfType = 0x4D42;
+        file.bfOffBits = sizeof file + sizeof info;
+        file.bfSize = file.bfOffBits + size;
+        fwrite(&file, sizeof file, 1, f);
+        fwrite(&info, sizeof info, 1, f);
+        fwrite(bits, size, 1, f);
+        fclose(f);
+    }
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    RECT client;
+    if (R.main && GetClientRect(R.main, &client)) {
+        MapWindowPoints(R.main, nullptr, reinterpret_cast<POINT *>(&client), 2);
+        snprintf(path, sizeof path, "%s\\%02d-%s.txt", R.shots.c_str(), R.shotCount, kind);
+        if (FILE *f = fopen(path, "w")) {
+            fprintf(f, "client %ld %ld %ld %ld\n", client.left, client.top, client.right,
+                    client.bottom);
+            fclose(f);
+        }
+    }
+}
+
+// Lets the installer finish painting what it has just shown.
+void Settle(HWND hwnd)
+{
+    DWORD_PTR ignored;
+    SendMessageTimeoutA(hwnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &ignored);
+    Sleep(50);
+}
+
+// Captures a window's rectangle from the screen into 32-bit pixels.
+std::vector<DWORD> Capture(const RECT &r)
+{
+    int w = r.right - r.left, h = r.bottom - r.top;
+    std::vector<DWORD> pixels(static_cast<size_t>(w) * h);
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void *bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    GdiFlush();
+    memcpy(pixels.data(), bits, pixels.size() * 4);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+// Draws a system icon over a given background the way a static shows it.
+std::vector<DWORD> Render(LPCSTR id, int w, int h, DWORD background)
+{
+    std::vector<DWORD> pixels(static_cast<size_t>(w) * h);
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void *bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    DWORD *p = static_cast<DWORD *>(bits);
+    for (size_t i = 0; i < pixels.size(); i++)
+        p[i] = background;
+    DrawIconEx(memory, 0, 0, LoadIconA(nullptr, id), w, h, 0, nullptr, DI_NORMAL);
+    GdiFlush();
+    memcpy(pixels.data(), bits, pixels.size() * 4);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+HWND IconStatic(HWND box)
+{
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        LONG style = GetWindowLongA(child, GWL_STYLE);
+        if (lstrcmpiA(ClassOf(child).c_str(), "Static") == 0 && (style & SS_TYPEMASK) == SS_ICON)
+            return IsWindowVisible(child) ? child : nullptr;
+    }
+    return nullptr;
+}
+
+// The box's icon is known only by its pixels: the handle belongs to the
+// other process. The best match among the system icons wins, provided it
+// matches nearly every pixel.
+std::string IconKind(HWND box)
+{
+    HWND icon = IconStatic(box);
+    if (!icon)
+        return "none";
+    RECT r;
+    GetWindowRect(icon, &r);
+    int w = r.right - r.left, h = r.bottom - r.top;
+    if (w <= 0 || h <= 0)
+        return "none";
+    static const struct { LPCSTR id; const char *name; } icons[] = {
+        { IDI_ASTERISK, "info" }, { IDI_HAND, "error" },
+        { IDI_EXCLAMATION, "warning" }, { IDI_QUESTION, "question" },
+    };
+    for (int attempt = 0; attempt < 20; attempt++) {
+        std::vector<DWORD> shown = Capture(r);
+        DWORD background = shown[0] & 0xFFFFFF;
+        size_t best = shown.size() + 1;
+        const char *bestName = "?";
+        for (const auto &candidate : icons) {
+            std::vector<DWORD> drawn = Render(candidate.id, w, h, background);
+            size_t differ = 0;
+            for (size_t i = 0; i < shown.size(); i++)
+                differ += ((shown[i] ^ drawn[i]) & 0xFFFFFF) != 0;
+            if (differ < best) {
+                best = differ;
+                bestName = candidate.name;
+            }
+        }
+        if (best * 20 < shown.size())
+            return bestName;
+        Sleep(50);
+    }
+    return "?";
+}
+
+std::string Buttons(HWND box)
+{
+    static const char *names[] = { "OK", "Cancel", "Abort", "Retry", "Ignore", "Yes", "No" };
+    std::string result;
+    for (int id = IDOK; id <= IDNO; id++) {
+        HWND button = GetDlgItem(box, id);
+        if (button && IsWindowVisible(button))
+            result += names[id - IDOK];
+    }
+    return result;
+}
+
+std::string DescribeBox(HWND box)
+{
+    return "box " + Quote(TextOf(box)) + " " + IconKind(box) + " " + Buttons(box) + ": " +
+           Escape(ItemText(box, ID_MSGTEXT));
+}
+
+std::string DescribeDir(HWND dialog)
+{
+    return "dir " + Quote(TextOf(dialog)) + " prompt=" + Quote(ItemText(dialog, ID_PROMPT)) +
+           " edit=" + Quote(ItemText(dialog, ID_DIRECTORY)) +
+           " size=" + Quote(ItemText(dialog, ID_SIZE));
+}
+
+std::string DescribeCopy(HWND dialog)
+{
+    std::string label;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        LONG style = GetWindowLongA(child, GWL_STYLE);
+        if (GetDlgCtrlID(child) == 0xFFFF && (style & SS_TYPEMASK) == SS_CENTER)
+            label = TextOf(child);
+    }
+    return "copy " + Quote(TextOf(dialog)) + " label=" + Quote(label) +
+           " button=" + Quote(ItemText(dialog, ID_STOP));
+}
+
+std::string Describe(HWND hwnd)
+{
+    switch (KindOf(hwnd)) {
+    case K_BOX: return DescribeBox(hwnd);
+    case K_DIR: return DescribeDir(hwnd);
+    case K_COPY: return DescribeCopy(hwnd);
+    case K_MAIN: return "main " + Quote(TextOf(hwnd));
+    default: return "window " + Quote(TextOf(hwnd)) + " class " + Quote(ClassOf(hwnd));
+    }
+}
+
+void Press(HWND dialog, int id)
+{
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+// A key goes to the control that has the focus, where the dialog manager
+// of the installer's loop picks it up.
+void Key(HWND dialog, UINT vk)
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    HWND target = dialog;
+    if (GetGUIThreadInfo(R.pi.dwThreadId, &info) && info.hwndFocus)
+        target = info.hwndFocus;
+    UINT scan = MapVirtualKeyA(vk, 0);
+    PostMessageA(target, WM_KEYDOWN, vk, 1 | (scan << 16));
+    PostMessageA(target, WM_KEYUP, vk, 1 | (scan << 16) | 0xC0000000u);
+}
+
+void Close(HWND dialog)
+{
+    PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+// Records the main window the first time it is seen.
+void NoteMain(const std::vector<HWND> &list)
+{
+    if (R.main)
+        return;
+    for (HWND hwnd : list) {
+        if (KindOf(hwnd) == K_MAIN) {
+            R.main = hwnd;
+            Emit("main " + Quote(TextOf(hwnd)));
+            return;
+        }
+    }
+}
+
+void Fail(const std::string &line)
+{
+    Emit(line);
+    R.failed = true;
+}
+
+enum Wait { W_FOUND, W_UNEXPECTED, W_EXITED, W_TIMEOUT };
+
+// Waits for a window of the wanted kind. A blocking window of another kind
+// is unexpected; the COPY dialog never is.
+Wait WaitFor(Kind wanted, HWND *found)
+{
+    DWORD start = GetTickCount();
+    for (;;) {
+        std::vector<HWND> list = Windows();
+        NoteMain(list);
+        for (HWND hwnd : list) {
+            Kind kind = KindOf(hwnd);
+            if (kind == K_MAIN || kind == K_NONE)
+                continue;
+            if (kind == wanted) {
+                *found = hwnd;
+                return W_FOUND;
+            }
+            if (kind == K_COPY)
+                continue;
+            Settle(hwnd);
+            Fail("unexpected " + Describe(hwnd));
+            return W_UNEXPECTED;
+        }
+        if (!Running())
+            return W_EXITED;
+        if (GetTickCount() - start > R.timeoutMs)
+            return W_TIMEOUT;
+        Sleep(wanted == K_COPY ? 1 : 10);
+    }
+}
+
+// After a press, the window must go before the next action looks around.
+bool WaitGone(HWND hwnd)
+{
+    DWORD start = GetTickCount();
+    while (IsWindow(hwnd) && IsWindowVisible(hwnd)) {
+        if (!Running())
+            return true;
+        if (GetTickCount() - start > R.timeoutMs)
+            return false;
+        Sleep(5);
+    }
+    return true;
+}
+
+std::string Rest(const std::string &line, size_t words)
+{
+    size_t at = 0;
+    for (size_t i = 0; i < words; i++) {
+        at = line.find(' ', at);
+        if (at == std::string::npos)
+            return "";
+        at++;
+    }
+    return line.substr(at);
+}
+
+std::vector<std::string> Words(const std::string &line)
+{
+    std::vector<std::string> words;
+    size_t at = 0;
+    while (at < line.size()) {
+        size_t end = line.find(' ', at);
+        if (end == std::string::npos)
+            end = line.size();
+        if (end > at)
+            words.push_back(line.substr(at, end - at));
+        at = end + 1;
+    }
+    return words;
+}
+
+bool DoBox(HWND box, const std::string &arg)
+{
+    int id;
+    if (arg == "OK")
+        id = IDOK;
+    else if (arg == "Cancel")
+        id = IDCANCEL;
+    else
+        return false;
+    SaveScreen("box");
+    Emit(DescribeBox(box));
+    Press(box, id);
+    return true;
+}
+
+bool DoDir(HWND dialog, const std::string &arg, const std::string &line)
+{
+    Settle(dialog);
+    SaveScreen("dir");
+    Emit(DescribeDir(dialog));
+    if (arg == "keep" || arg == "enter") {
+        if (arg == "keep")
+            Press(dialog, ID_INSTALL);
+        else
+            Key(dialog, VK_RETURN);
+    } else if (arg == "type") {
+        std::string text = Rest(line, 2);
+        DWORD_PTR ignored;
+        SendMessageTimeoutA(GetDlgItem(dialog, ID_DIRECTORY), WM_SETTEXT, 0,
+                            reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG, 5000,
+                            &ignored);
+        Press(dialog, ID_INSTALL);
+    } else if (arg == "cancel") {
+        Press(dialog, ID_ANNULER);
+    } else if (arg == "esc") {
+        Key(dialog, VK_ESCAPE);
+    } else if (arg == "close") {
+        Close(dialog);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+int PercentOf(const std::string &text)
+{
+    return atoi(text.c_str());
+}
+
+// Waits until the file text and percentage meet the condition, then holds
+// the installer's thread while it reads them again and posts the press.
+bool CancelWhen(HWND dialog, const std::string &substring, int percent)
+{
+    DWORD start = GetTickCount();
+    for (;;) {
+        if (!IsWindow(dialog) || !Running()) {
+            Fail("missing copy cancel");
+            return false;
+        }
+        std::string file = ItemText(dialog, ID_FILE);
+        if (file.find(substring) != std::string::npos &&
+            PercentOf(ItemText(dialog, ID_FILEPCT)) >= percent) {
+            SuspendThread(R.pi.hThread);
+            file = ItemText(dialog, ID_FILE);
+            bool still = file.find(substring) != std::string::npos &&
+                         PercentOf(ItemText(dialog, ID_FILEPCT)) >= percent;
+            if (still) {
+                Press(dialog, ID_STOP);
+                SaveScreen("copy");
+            }
+            ResumeThread(R.pi.hThread);
+            if (still) {
+                Emit("copy cancel file=" + Quote(file));
+                return true;
+            }
+        }
+        if (GetTickCount() - start > R.timeoutMs) {
+            Fail("timeout copy cancel");
+            return false;
+        }
+        Sleep(1);
+    }
+}
+
+bool DoCopy(HWND dialog, const std::string &line)
+{
+    std::vector<std::string> words = Words(line);
+    const std::string arg = words.size() > 1 ? words[1] : "";
+    if (arg == "wait") {
+        SuspendThread(R.pi.hThread);
+        SaveScreen("copy");
+        Emit(DescribeCopy(dialog));
+        ResumeThread(R.pi.hThread);
+    } else if (arg == "cancel") {
+        std::string substring;
+        int percent = 0;
+        if (words.size() >= 4) {
+            substring = Rest(line, 2);
+            substring = substring.substr(0, substring.rfind(' '));
+            percent = atoi(words.back().c_str());
+        }
+        return CancelWhen(dialog, substring, percent);
+    } else if (arg == "enter") {
+        Key(dialog, VK_RETURN);
+    } else if (arg == "esc") {
+        Key(dialog, VK_ESCAPE);
+    } else if (arg == "close") {
+        Close(dialog);
+    } else if (arg == "gone") {
+        if (!WaitGone(dialog)) {
+            Fail("timeout copy gone");
+            return false;
+        }
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void Kill()
+{
+    if (Running()) {
+        TerminateProcess(R.pi.hProcess, 99);
+        WaitForSingleObject(R.pi.hProcess, 5000);
+    }
+}
+
+// One plan line; false ends the run.
+bool Step(const std::string &line)
+{
+    std::vector<std::string> words = Words(line);
+    Kind kind;
+    if (words[0] == "box")
+        kind = K_BOX;
+    else if (words[0] == "dir")
+        kind = K_DIR;
+    else if (words[0] == "copy")
+        kind = K_COPY;
+    else {
+        Fail("bad plan line: " + line);
+        return false;
+    }
+    HWND hwnd = nullptr;
+    if (kind == K_COPY && R.copy && IsWindow(R.copy) && IsWindowVisible(R.copy)) {
+        hwnd = R.copy;
+    } else {
+        switch (WaitFor(kind, &hwnd)) {
+        case W_FOUND:
+            break;
+        case W_UNEXPECTED:
+            return false;
+        case W_EXITED:
+            Fail("missing " + line);
+            return false;
+        case W_TIMEOUT:
+            Fail("timeout " + line);
+            return false;
+        }
+    }
+    const std::string arg = words.size() > 1 ? words[1] : "";
+    bool done;
+    switch (kind) {
+    case K_BOX:
+        Settle(hwnd);
+        done = DoBox(hwnd, arg);
+        break;
+    case K_DIR:
+        done = DoDir(hwnd, arg, line);
+        break;
+    default:
+        R.copy = hwnd;
+        done = DoCopy(hwnd, line);
+        return done;
+    }
+    if (!done) {
+        Fail("bad plan line: " + line);
+        return false;
+    }
+    if (!WaitGone(hwnd)) {
+        Fail("timeout closing " + line);
+        return false;
+    }
+    return true;
+}
+
+// After the plan: nothing blocking may appear before the process ends.
+void WaitExit()
+{
+    DWORD start = GetTickCount();
+    while (Running()) {
+        std::vector<HWND> list = Windows();
+        NoteMain(list);
+        for (HWND hwnd : list) {
+            Kind kind = KindOf(hwnd);
+            if (kind == K_BOX || kind == K_DIR) {
+                Settle(hwnd);
+                Fail("unexpected " + Describe(hwnd));
+                return;
+            }
+        }
+        if (GetTickCount() - start > R.timeoutMs) {
+            Fail("timeout exit");
+            return;
+        }
+        Sleep(10);
+    }
+    DWORD code = 0;
+    GetExitCodeProcess(R.pi.hProcess, &code);
+    Emit("exit " + std::to_string(code));
+}
+
+HKEY RootOf(const std::string &path, std::string *rest)
+{
+    size_t slash = path.find('\\');
+    std::string root = path.substr(0, slash);
+    *rest = slash == std::string::npos ? "" : path.substr(slash + 1);
+    if (root == "HKLM" || root == "HKEY_LOCAL_MACHINE")
+        return HKEY_LOCAL_MACHINE;
+    if (root == "HKCU" || root == "HKEY_CURRENT_USER")
+        return HKEY_CURRENT_USER;
+    if (root == "HKCR" || root == "HKEY_CLASSES_ROOT")
+        return HKEY_CLASSES_ROOT;
+    if (root == "HKU" || root == "HKEY_USERS")
+        return HKEY_USERS;
+    return nullptr;
+}
+
+void DeleteTree(HKEY parent, const std::string &name)
+{
+    HKEY key;
+    if (RegOpenKeyExA(parent, name.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
+        return;
+    char child[256];
+    while (RegEnumKeyA(key, 0, child, sizeof child) == ERROR_SUCCESS)
+        DeleteTree(key, child);
+    RegCloseKey(key);
+    RegDeleteKeyA(parent, name.c_str());
+}
+
+bool SetVersion(const std::string &exe, const std::string &version)
+{
+    std::string name = exe.substr(exe.find_last_of("\\/") + 1);
+    HKEY key;
+    std::string path = "Software\\Wine\\AppDefaults\\" + name;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                        &key, nullptr) != ERROR_SUCCESS)
+        return false;
+    LONG result = RegSetValueExA(key, "Version", 0, REG_SZ,
+                                 reinterpret_cast<const BYTE *>(version.c_str()),
+                                 static_cast<DWORD>(version.size() + 1));
+    RegCloseKey(key);
+    return result == ERROR_SUCCESS;
+}
+
+std::vector<std::string> ReadPlan(const char *path)
+{
+    std::vector<std::string> plan;
+    FILE *f = fopen(path, "rb");
+    if (!f)
+        return plan;
+    char buffer[2048];
+    while (fgets(buffer, sizeof buffer, f)) {
+        std::string line = buffer;
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+            line.pop_back();
+        if (line.empty() || line[0] == '#')
+            continue;
+        plan.push_back(line);
+    }
+    fclose(f);
+    return plan;
+}
+
+int Usage()
+{
+    fprintf(stderr, "usage: robot.exe [-version V] [-cwd DIR] [-timeout S] [-regdel KEY]..."
+                    " [-shots DIR] INSTALLER PLAN TRANSCRIPT\n"
+                    "       robot.exe reg KEY VALUE [KEY VALUE...]\n"
+                    "       robot.exe times FILE1 [FILE2]\n");
+    return 2;
+}
+
+int Run(int argc, char **argv)
+{
+    std::string version, cwd;
+    std::vector<std::string> regdel;
+    int i = 1;
+    for (; i + 1 < argc && argv[i][0] == '-'; i += 2) {
+        std::string option = argv[i];
+        if (option == "-version")
+            version = argv[i + 1];
+        else if (option == "-cwd")
+            cwd = argv[i + 1];
+        else if (option == "-timeout")
+            R.timeoutMs = static_cast<DWORD>(atoi(argv[i + 1])) * 1000;
+        else if (option == "-regdel")
+            regdel.push_back(argv[i + 1]);
+        else if (option == "-shots")
+            R.shots = argv[i + 1];
+        else
+            return Usage();
+    }
+    if (argc - i != 3)
+        return Usage();
+    const char *installer = argv[i];
+    std::vector<std::string> plan = ReadPlan(argv[i + 1]);
+    R.out = fopen(argv[i + 2], "wb");
+    if (!R.out) {
+        fprintf(stderr, "robot: cannot write %s\n", argv[i + 2]);
+        return 2;
+    }
+    for (const std::string &key : regdel) {
+        std::string rest;
+        if (HKEY root = RootOf(key, &rest))
+            DeleteTree(root, rest);
+    }
+    if (!version.empty() && !SetVersion(installer, version)) {
+        fprintf(stderr, "robot: cannot set the version of %s\n", installer);
+        return 2;
+    }
+    char full[MAX_PATH];
+    GetFullPathNameA(installer, sizeof full, full, nullptr);
+    if (cwd.empty()) {
+        cwd = full;
+        cwd = cwd.substr(0, cwd.find_last_of('\\'));
+    }
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    char commandLine[MAX_PATH + 2];
+    snprintf(commandLine, sizeof commandLine, "\"%s\"", full);
+    if (!CreateProcessA(full, commandLine, nullptr, nullptr, FALSE, 0, nullptr, cwd.c_str(), &si,
+                        &R.pi)) {
+        Fail("cannot start " + std::string(full) + " (error " +
+             std::to_string(GetLastError()) + ")");
+        fclose(R.out);
+        return 1;
+    }
+    bool ok = true;
+    for (const std::string &line : plan) {
+        if (!Step(line)) {
+            ok = false;
+            break;
+        }
+    }
+    if (ok)
+        WaitExit();
+    Kill();
+    fclose(R.out);
+    CloseHandle(R.pi.hThread);
+    CloseHandle(R.pi.hProcess);
+    return R.failed ? 1 : 0;
+}
+
+int QueryValues(int argc, char **argv)
+{
+    if (argc < 4 || argc % 2 != 0)
+        return Usage();
+    static const char *types[] = { "REG_NONE", "REG_SZ", "REG_EXPAND_SZ", "REG_BINARY",
+                                   "REG_DWORD", "REG_DWORD_BIG_ENDIAN", "REG_LINK",
+                                   "REG_MULTI_SZ" };
+    for (int i = 2; i + 1 < argc; i += 2) {
+        std::string path;
+        HKEY root = RootOf(argv[i], &path);
+        std::string value = argv[i + 1];
+        if (value == "@")
+            value.clear();
+        HKEY key;
+        if (!root || RegOpenKeyExA(root, path.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) {
+            puts("absent");
+            continue;
+        }
+        DWORD type = 0, size = 0;
+        std::vector<BYTE> data;
+        LONG result = RegQueryValueExA(key, value.c_str(), nullptr, &type, nullptr, &size);
+        if (result == ERROR_SUCCESS) {
+            data.resize(size + 1);
+            result = RegQueryValueExA(key, value.c_str(), nullptr, &type, data.data(), &size);
+        }
+        RegCloseKey(key);
+        if (result != ERROR_SUCCESS) {
+            puts("absent");
+            continue;
+        }
+        std::string line = type < 8 ? types[type] : std::to_string(type);
+        line += " " + std::to_string(size) + " ";
+        for (DWORD b = 0; b < size; b++) {
+            char hex[4];
+            snprintf(hex, sizeof hex, "%02X", data[b]);
+            line += hex;
+        }
+        puts(line.c_str());
+    }
+    return 0;
+}
+
+bool FileTimes(const char *path, FILETIME times[3])
+{
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    BOOL ok = GetFileTime(file, &times[0], &times[1], &times[2]);
+    CloseHandle(file);
+    return ok != FALSE;
+}
+
+std::string Hex(const FILETIME &t)
+{
+    char text[24];
+    snprintf(text, sizeof text, "%08lX%08lX", static_cast<unsigned long>(t.dwHighDateTime),
+             static_cast<unsigned long>(t.dwLowDateTime));
+    return text;
+}
+
+int CompareTimes(int argc, char **argv)
+{
+    if (argc != 3 && argc != 4)
+        return Usage();
+    static const char *names[] = { "creation", "access", "write" };
+    FILETIME a[3], b[3];
+    if (!FileTimes(argv[2], a) || (argc == 4 && !FileTimes(argv[3], b))) {
+        puts("absent");
+        return 1;
+    }
+    for (int i = 0; i < 3; i++) {
+        if (argc == 3)
+            printf("%s %s\n", names[i], Hex(a[i]).c_str());
+        else if (CompareFileTime(&a[i], &b[i]) == 0)
+            printf("%s equal\n", names[i]);
+        else
+            printf("%s differ %s %s\n", names[i], Hex(a[i]).c_str(), Hex(b[i]).c_str());
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc >= 2 && strcmp(argv[1], "reg") == 0)
+        return QueryValues(argc, argv);
+    if (argc >= 2 && strcmp(argv[1], "times") == 0)
+        return CompareTimes(argc, argv);
+    return Run(argc, argv);
+}
