@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 #include <dde.h>
 #include <cstring>
-#include <set>
 #include <string>
 #include <vector>
 #include "state.h"
 #include "install.h"
 #include "shell.h"
 #include "resource.h"
+#include "msgbox.h"
 
 namespace {
 const UINT SERVER_STALL = WM_USER + 50;  // the server stops answering
@@ -92,28 +92,6 @@ LRESULT CALLBACK ServerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     }
 }
 
-struct Box {
-    std::string caption, text;
-    bool captured;
-};
-std::vector<Box> boxes;
-std::set<HWND> answered;
-
-LRESULT CALLBACK AnswerBoxes(int code, WPARAM wParam, LPARAM lParam)
-{
-    HWND box = reinterpret_cast<HWND>(wParam);
-    char name[32] = "";
-    if (code == HCBT_ACTIVATE && GetClassNameA(box, name, sizeof name) &&
-        strcmp(name, "#32770") == 0 && answered.insert(box).second) {
-        char caption[256] = "", text[512] = "";
-        GetWindowTextA(box, caption, sizeof caption);
-        GetDlgItemTextA(box, 65535, text, sizeof text);
-        boxes.push_back({ caption, text, GetCapture() != nullptr });
-        PostMessageA(box, WM_COMMAND, IDOK, 0);
-    }
-    return CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
 void CALLBACK Watchdog(HWND, UINT, UINT_PTR, DWORD)
 {
     PostQuitMessage(99);
@@ -126,19 +104,25 @@ std::string Loaded(UINT id)
     return text;
 }
 
-// The main window procedure, except that it keeps the capture when a
-// message box disables it: only the step itself may release the capture.
+// Whether the main window still held the capture each time a message box
+// disabled it (one entry per box, in order).
+std::vector<bool> capturedAtBox;
+
+// The main window procedure, except that a message box disabling the window
+// does not take the capture away: only the step itself may release it.
 LRESULT CALLBACK KeepCaptureMainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_CANCELMODE)
+    if (message == WM_CANCELMODE) {
+        capturedAtBox.push_back(GetCapture() == hwnd);
         return 0;
+    }
     return MainWndProc(hwnd, message, wParam, lParam);
 }
 
 class ProgmanTest : public ::testing::Test {
 protected:
     HWND main = nullptr;
-    HHOOK hook = nullptr;
+    MessageBoxAnswerer boxes;
     std::string script;
 
     void SetUp() override
@@ -156,9 +140,7 @@ protected:
                              instance, nullptr);
         server = Server();
 
-        boxes.clear();
-        answered.clear();
-        hook = SetWindowsHookExA(WH_CBT, AnswerBoxes, nullptr, GetCurrentThreadId());
+        capturedAtBox.clear();
         Globals.hInstance = instance;
         Globals.hwndMain = main;
         Globals.osVersion.dwPlatformId = VER_PLATFORM_WIN32s;
@@ -175,7 +157,6 @@ protected:
 
     void TearDown() override
     {
-        UnhookWindowsHookEx(hook);
         if (server.hwnd)
             DestroyWindow(server.hwnd);
         // Destroying the main window ends a message loop once more: that
@@ -219,13 +200,16 @@ protected:
         return code;
     }
 
-    static std::vector<std::string> Texts()
+    // The texts of the boxes shown, each an error or information box owned
+    // by the main window, opened after the step let go of the mouse.
+    std::vector<std::string> Texts()
     {
         std::vector<std::string> texts;
-        for (const Box &box : boxes) {
+        for (const BoxRecord &box : boxes.Seen()) {
             texts.push_back(box.text);
-            EXPECT_FALSE(box.captured) << box.text;
+            EXPECT_EQ(main, box.owner) << box.text;
         }
+        EXPECT_EQ(std::vector<bool>(texts.size(), false), capturedAtBox);
         return texts;
     }
 };
@@ -306,8 +290,10 @@ TEST_F(ProgmanTest, NoServerIsReportedWithTheTitleThenTheSequenceGoesOn)
     EXPECT_EQ(0u, Run(kItems));
     std::vector<std::string> expected = { Loaded(IDS_NOPROGMAN), Loaded(IDS_FAILED) };
     EXPECT_EQ(expected, Texts());
-    ASSERT_EQ(2u, boxes.size());
-    EXPECT_EQ("Installation de Morvane", boxes[0].caption);
+    ASSERT_EQ(2u, boxes.Seen().size());
+    EXPECT_EQ("Installation de Morvane", boxes.Seen()[0].caption);
+    EXPECT_EQ(BoxIcon::Error, boxes.Seen()[0].icon);
+    EXPECT_EQ(BoxIcon::Information, boxes.Seen()[1].icon);
     EXPECT_EQ(1, Globals.errorCount);
 }
 
@@ -321,7 +307,8 @@ TEST_F(ProgmanTest, SilentServerIsAbandonedOnceAndLateAnswersAreDropped)
     EXPECT_EQ(std::vector<std::string>{"[CreateGroup(Morvane,MORVANE.GRP)]"}, server.log);
     std::vector<std::string> expected = { Loaded(IDS_NOPROGMAN), Loaded(IDS_FAILED) };
     EXPECT_EQ(expected, Texts());
-    EXPECT_EQ("Installation de Morvane", boxes[0].caption);
+    EXPECT_EQ("Installation de Morvane", boxes.Seen()[0].caption);
+    EXPECT_EQ(BoxIcon::Error, boxes.Seen()[0].icon);
     EXPECT_EQ(1, Globals.errorCount);
     EXPECT_EQ(1, server.terminatesReceived);
 }

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 #include <shlobj.h>
 #include <cstring>
-#include <set>
 #include <string>
 #include <vector>
 #include "state.h"
 #include "shell.h"
 #include "resource.h"
+#include "msgbox.h"
 
 namespace {
 struct Link {
@@ -188,36 +188,18 @@ void DeleteKeyTree(HKEY root, const std::string &path)
 }
 const char kShellFolders[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 
-struct Box {
-    std::string caption, text;
-    bool captured;
-};
-std::vector<Box> boxes;
-std::set<HWND> answered;
+// Whether the window still held the capture each time a message box
+// disabled it (one entry per box, in order).
+std::vector<bool> capturedAtBox;
 
-// Answers every message box on this thread with OK, noting what it said and
-// whether the mouse was still captured when it opened.
-LRESULT CALLBACK AnswerBoxes(int code, WPARAM wParam, LPARAM lParam)
-{
-    HWND box = reinterpret_cast<HWND>(wParam);
-    char name[32] = "";
-    if (code == HCBT_ACTIVATE && GetClassNameA(box, name, sizeof name) &&
-        strcmp(name, "#32770") == 0 && answered.insert(box).second) {
-        char caption[256] = "", text[512] = "";
-        GetWindowTextA(box, caption, sizeof caption);
-        GetDlgItemTextA(box, 65535, text, sizeof text);
-        boxes.push_back({ caption, text, GetCapture() != nullptr });
-        PostMessageA(box, WM_COMMAND, IDOK, 0);
-    }
-    return CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
-// Keeps the capture when a message box disables the window: only the step
-// itself may release it.
+// A message box disabling the window does not take the capture away: only
+// the step itself may release it.
 LRESULT CALLBACK KeepCaptureProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_CANCELMODE)
+    if (message == WM_CANCELMODE) {
+        capturedAtBox.push_back(GetCapture() == hwnd);
         return 0;
+    }
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
@@ -226,7 +208,7 @@ LRESULT CALLBACK KeepCaptureProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
 class StartMenuTest : public ::testing::Test {
 protected:
     HWND window = nullptr;
-    HHOOK hook = nullptr;
+    MessageBoxAnswerer boxes;
     HKEY scratch = nullptr;
     std::string programs;
     std::string script;
@@ -251,9 +233,7 @@ protected:
         RegisterClassA(&wc);
         window = CreateWindowA(wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                wc.hInstance, nullptr);
-        boxes.clear();
-        answered.clear();
-        hook = SetWindowsHookExA(WH_CBT, AnswerBoxes, nullptr, GetCurrentThreadId());
+        capturedAtBox.clear();
         Globals.hInstance = GetModuleHandleA(nullptr);
         Globals.hwndMain = window;
         Globals.errorCount = 0;
@@ -265,7 +245,6 @@ protected:
 
     void TearDown() override
     {
-        UnhookWindowsHookEx(hook);
         DestroyWindow(window);
         RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
         RegCloseKey(scratch);
@@ -331,7 +310,7 @@ TEST_F(StartMenuTest, MakesTheFolderAndOneLinkPerLineUpToAComment)
         "[Fichiers]\r\n");
     EXPECT_EQ(std::vector<UINT>{UM_REGISTER}, steps);
     EXPECT_EQ(0, Globals.errorCount);
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(boxes.Seen().empty());
 
     Link notes = ReadLink(Folder() + "\\Notes.lnk");
     EXPECT_EQ("C:\\Produit\\NOTES.TXT", notes.path);
@@ -356,7 +335,7 @@ TEST_F(StartMenuTest, ReusesAnExistingFolderAndAFirstCommentMakesNoLink)
     ASSERT_TRUE(CreateDirectoryA(Folder().c_str(), nullptr));
     EXPECT_EQ(std::vector<UINT>{UM_REGISTER}, Run("[Groupe]\n;\nA.lnk=%\\A.EXE\n"));
     EXPECT_EQ(0, Globals.errorCount);
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(boxes.Seen().empty());
     EXPECT_FALSE(Exists(Folder() + "\\A.lnk"));
 
     EXPECT_EQ(std::vector<UINT>{UM_REGISTER}, Run("[Groupe]\nA.lnk=%\\A.EXE,Deux\n"));
@@ -369,7 +348,7 @@ TEST_F(StartMenuTest, LinksThatCannotBeSavedAreNeitherReportedNorCounted)
     EXPECT_EQ(std::vector<UINT>{UM_REGISTER},
               Run("[Groupe]\nSub\\A.lnk=%\\A.EXE\nB.lnk=%\\B.EXE\n"));
     EXPECT_EQ(0, Globals.errorCount);
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(boxes.Seen().empty());
     EXPECT_EQ("C:\\Produit\\B.EXE", ReadLink(Folder() + "\\B.lnk").path);
 }
 
@@ -379,10 +358,12 @@ TEST_F(StartMenuTest, AFolderThatCannotBeMadeIsReportedAndCounted)
     SetPrograms(missing.c_str());
     EXPECT_EQ(std::vector<UINT>{UM_REGISTER}, Run("[Groupe]\nA.lnk=%\\A.EXE\n"));
     EXPECT_EQ(1, Globals.errorCount);
-    ASSERT_EQ(1u, boxes.size());
-    EXPECT_EQ("Morvane Test", boxes[0].caption);
-    EXPECT_EQ(Loaded(IDS_CANTCREATE, missing + "\\Morvane Test"), boxes[0].text);
-    EXPECT_FALSE(boxes[0].captured);
+    ASSERT_EQ(1u, boxes.Seen().size());
+    EXPECT_EQ("Morvane Test", boxes.Seen()[0].caption);
+    EXPECT_EQ(Loaded(IDS_CANTCREATE, missing + "\\Morvane Test"), boxes.Seen()[0].text);
+    EXPECT_EQ(BoxIcon::Error, boxes.Seen()[0].icon);
+    EXPECT_EQ(window, boxes.Seen()[0].owner);
+    EXPECT_EQ(std::vector<bool>{false}, capturedAtBox);
 }
 
 // Without the programs folder nothing can be made: the user is told which
@@ -395,9 +376,11 @@ TEST_F(StartMenuTest, UnreadableProgramsValueIsReportedAndCounted)
     RegCloseKey(key);
     EXPECT_EQ(std::vector<UINT>{UM_REGISTER}, Run("[Groupe]\nA.lnk=%\\A.EXE\n"));
     EXPECT_EQ(1, Globals.errorCount);
-    ASSERT_EQ(1u, boxes.size());
-    EXPECT_EQ("Morvane Test", boxes[0].caption);
-    EXPECT_EQ(Loaded(IDS_CANTCREATE, "Morvane Test"), boxes[0].text);
-    EXPECT_FALSE(boxes[0].captured);
+    ASSERT_EQ(1u, boxes.Seen().size());
+    EXPECT_EQ("Morvane Test", boxes.Seen()[0].caption);
+    EXPECT_EQ(Loaded(IDS_CANTCREATE, "Morvane Test"), boxes.Seen()[0].text);
+    EXPECT_EQ(BoxIcon::Error, boxes.Seen()[0].icon);
+    EXPECT_EQ(window, boxes.Seen()[0].owner);
+    EXPECT_EQ(std::vector<bool>{false}, capturedAtBox);
     EXPECT_FALSE(Exists(Folder()));
 }
