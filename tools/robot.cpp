@@ -40,6 +40,9 @@
 //                           so what is recorded is what the press acted on
 //   copy enter|esc|close    Enter key / Esc key / close box to the COPY dialog
 //   copy gone               wait until the COPY dialog has gone
+// An action written with a leading "?" (such as "?copy wait") is optional:
+// it is passed over when a blocking window of another kind, or the end of
+// the process, comes first.
 // After the last action the robot waits for the process to end.
 //
 // The transcript: one event per line, texts as the installer's ANSI bytes
@@ -56,7 +59,8 @@
 //   exit <code>
 // A window that does not fit the plan gives "unexpected <event>", a wait
 // that runs out "timeout <action>", a process that ends early "missing
-// <action>"; the installer is then killed and the robot exits with 1.
+// <action>" (after its "exit <code>"); the installer is then killed and the
+// robot exits with 1.
 // Message boxes and the DIRECTORY dialog are blocking: one that appears
 // while another action (or the end) is awaited is unexpected. The COPY
 // dialog is modeless and may come and go unrecorded.
@@ -432,11 +436,11 @@ void Fail(const std::string &line)
     R.failed = true;
 }
 
-enum Wait { W_FOUND, W_UNEXPECTED, W_EXITED, W_TIMEOUT };
+enum Wait { W_FOUND, W_UNEXPECTED, W_EXITED, W_TIMEOUT, W_SKIPPED };
 
 // Waits for a window of the wanted kind. A blocking window of another kind
-// is unexpected; the COPY dialog never is.
-Wait WaitFor(Kind wanted, HWND *found)
+// is unexpected (or ends an optional wait); the COPY dialog never is.
+Wait WaitFor(Kind wanted, bool optional, HWND *found)
 {
     DWORD start = GetTickCount();
     for (;;) {
@@ -452,12 +456,14 @@ Wait WaitFor(Kind wanted, HWND *found)
             }
             if (kind == K_COPY)
                 continue;
+            if (optional)
+                return W_SKIPPED;
             Settle(hwnd);
             Fail("unexpected " + Describe(hwnd));
             return W_UNEXPECTED;
         }
         if (!Running())
-            return W_EXITED;
+            return optional ? W_SKIPPED : W_EXITED;
         if (GetTickCount() - start > R.timeoutMs)
             return W_TIMEOUT;
         Sleep(wanted == K_COPY ? 1 : 10);
@@ -594,10 +600,18 @@ bool DoCopy(HWND dialog, const std::string &line)
     std::vector<std::string> words = Words(line);
     const std::string arg = words.size() > 1 ? words[1] : "";
     if (arg == "wait") {
-        SuspendThread(R.pi.hThread);
-        SaveScreen("copy");
         Emit(DescribeCopy(dialog));
-        ResumeThread(R.pi.hThread);
+        if (!R.shots.empty()) {
+            // Paint what is pending (nothing more: the bars are drawn
+            // outside WM_PAINT and must not be erased), give the installer
+            // a moment to put it on the screen, then hold it for the shot.
+            RedrawWindow(dialog, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+            Sleep(20);
+            SuspendThread(R.pi.hThread);
+            if (IsWindow(dialog) && IsWindowVisible(dialog))
+                SaveScreen("copy");
+            ResumeThread(R.pi.hThread);
+        }
     } else if (arg == "cancel") {
         std::string substring;
         int percent = 0;
@@ -633,9 +647,22 @@ void Kill()
 }
 
 // One plan line; false ends the run.
-bool Step(const std::string &line)
+void EmitExit()
 {
+    DWORD code = 0;
+    GetExitCodeProcess(R.pi.hProcess, &code);
+    Emit("exit " + std::to_string(code));
+}
+
+bool Step(const std::string &planLine)
+{
+    bool optional = planLine[0] == '?';
+    const std::string line = optional ? planLine.substr(1) : planLine;
     std::vector<std::string> words = Words(line);
+    if (words.empty()) {
+        Fail("bad plan line: " + planLine);
+        return false;
+    }
     Kind kind;
     if (words[0] == "box")
         kind = K_BOX;
@@ -651,12 +678,15 @@ bool Step(const std::string &line)
     if (kind == K_COPY && R.copy && IsWindow(R.copy) && IsWindowVisible(R.copy)) {
         hwnd = R.copy;
     } else {
-        switch (WaitFor(kind, &hwnd)) {
+        switch (WaitFor(kind, optional, &hwnd)) {
         case W_FOUND:
             break;
+        case W_SKIPPED:
+            return true;
         case W_UNEXPECTED:
             return false;
         case W_EXITED:
+            EmitExit();
             Fail("missing " + line);
             return false;
         case W_TIMEOUT:
@@ -711,9 +741,7 @@ void WaitExit()
         }
         Sleep(10);
     }
-    DWORD code = 0;
-    GetExitCodeProcess(R.pi.hProcess, &code);
-    Emit("exit " + std::to_string(code));
+    EmitExit();
 }
 
 HKEY RootOf(const std::string &path, std::string *rest)
