@@ -42,6 +42,9 @@ cp "$build/Install.exe" "$dist_unix/INSTALL.EXE"
     *) cp "sample/$file" "$dist_unix/$file" ;;
     esac
 done
+# A larger file, made here rather than kept in the sources, so that the
+# copy lasts long enough to be watched.
+seq 1 2000000 | head -c 8388608 >"$dist_unix/DONNEES.DAT"
 
 # A fresh start: no earlier installation of the product.
 programs="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"
@@ -62,7 +65,7 @@ if [ "$interactive" = 1 ]; then
     (cd "$dist_unix" && wine INSTALL.EXE) >"$build/demo.log" 2>&1 || true
 else
     echo "demo: no DISPLAY; the robot plays the installer on Xvfb $DISPLAY, accepting the defaults"
-    printf '%s\n' 'dir keep' '?copy wait' 'box OK' >"$dist_unix/plan.txt"
+    printf '%s\n' 'dir keep' '?copy at DONNEES 40' 'box OK' >"$dist_unix/plan.txt"
     status=0
     wine "$build/robot.exe" -version nt40 -regdel "$app_paths" -regdel "$uninstall" \
         -shots "$dist-shots" "$dist\\INSTALL.EXE" "$dist\\plan.txt" "$dist\\transcript.txt" \
