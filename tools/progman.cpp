@@ -10,7 +10,8 @@
 //   --no-ack        never acknowledge a command
 //   --no-terminate  never answer the client's WM_DDE_TERMINATE
 //   --end-after N   after acknowledging N commands, end the conversation
-//                   of its own accord (a WM_DDE_TERMINATE not asked for)
+//                   of its own accord (a WM_DDE_TERMINATE not asked for);
+//                   a command that crosses it is neither logged nor answered
 //   --idle SECONDS  give up after that long without a DDE message (60)
 // It exits by itself: when the client's WM_DDE_TERMINATE arrives (code 0),
 // after its own --end-after terminate (code 0), or when idle (code 3).
@@ -27,6 +28,7 @@ bool noAck = false;
 bool noTerminate = false;
 long endAfter = -1;
 long acknowledged = 0;
+bool ended = false;  // our own terminate is posted: nothing more is taken
 UINT idleMs = 60000;
 int exitCode = 0;
 const UINT IDLE_TIMER = 1;
@@ -64,6 +66,7 @@ void OnExecute(HWND hwnd, HWND client, HGLOBAL commands)
     acknowledged++;
     if (endAfter >= 0 && acknowledged >= endAfter) {
         PostMessageA(client, WM_DDE_TERMINATE, reinterpret_cast<WPARAM>(hwnd), 0);
+        ended = true;
         PostQuitMessage(0);
     }
 }
@@ -80,11 +83,14 @@ LRESULT CALLBACK ServerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
                      MAKELPARAM(GlobalAddAtomA("Progman"), GlobalAddAtomA("Progman")));
         return 0;
     case WM_DDE_EXECUTE:
+        // A command that crossed our own terminate is not carried out.
+        if (ended)
+            return 0;
         SetTimer(hwnd, IDLE_TIMER, idleMs, nullptr);
         OnExecute(hwnd, client, reinterpret_cast<HGLOBAL>(lParam));
         return 0;
     case WM_DDE_TERMINATE:
-        if (!noTerminate)
+        if (!noTerminate && !ended)
             PostMessageA(client, WM_DDE_TERMINATE, reinterpret_cast<WPARAM>(hwnd), 0);
         PostQuitMessage(0);
         return 0;

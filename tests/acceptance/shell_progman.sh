@@ -33,13 +33,13 @@ expect_progman_ended() {
 # The stand-in's command log must read exactly so (UTF-8 in, compared as
 # the installer's bytes).
 expect_log() {
-    local expected
-    expected=$(fill | to_ansi | od -An -c)
-    local got
+    local text expected got
+    text=$(fill)
+    expected=$(printf '%s\n' "$text" | to_ansi | od -An -c)
     got=$(od -An -c <"$DIST_UNIX/progman.log")
     if [ "$expected" != "$got" ]; then
         fail "command log differs:"
-        diff -u <(fill) <(from_ansi <"$DIST_UNIX/progman.log") |
+        diff -u <(printf '%s\n' "$text") <(from_ansi <"$DIST_UNIX/progman.log") |
             sed '1s/.*/--- expected/; 2s/.*/+++ log/'
     fi
 }
