@@ -4,7 +4,7 @@
 set -euo pipefail
 
 need_pkgs=(g++-mingw-w64-i686 wine wine32:i386 wine64 fonts-wine xvfb xauth x11-apps
-           cmake googletest clang libclang-rt-14-dev imagemagick make)
+           cmake ninja-build googletest clang libclang-rt-14-dev imagemagick make python3)
 
 missing=()
 for p in "${need_pkgs[@]}"; do

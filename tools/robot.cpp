@@ -38,8 +38,15 @@
 //                           at least PCT); the installer's thread is held
 //                           while the texts are read and the press is posted,
 //                           so what is recorded is what the press acted on
+//   copy at SUBSTRING PCT   the same moment, recorded (and shot) without a press
 //   copy enter|esc|close    Enter key / Esc key / close box to the COPY dialog
 //   copy gone               wait until the COPY dialog has gone
+//   main close              the main window's close box (meant for a moment
+//                           when no modal dialog or box is open)
+// An action written with a leading "?" (such as "?copy wait") is optional:
+// it is passed over when a blocking window of another kind, or the end of
+// the process, comes first (for "copy cancel" and "copy at": when the
+// dialog goes before the moment comes).
 // After the last action the robot waits for the process to end.
 //
 // The transcript: one event per line, texts as the installer's ANSI bytes
@@ -53,10 +60,12 @@
 //   dir "<caption>" prompt="<text>" edit="<text>" size="<text>"
 //   copy "<caption>" label="<text>" button="<text>"
 //   copy cancel file="<text>"
+//   copy at file="<text>"
 //   exit <code>
 // A window that does not fit the plan gives "unexpected <event>", a wait
 // that runs out "timeout <action>", a process that ends early "missing
-// <action>"; the installer is then killed and the robot exits with 1.
+// <action>" (after its "exit <code>"); the installer is then killed and the
+// robot exits with 1.
 // Message boxes and the DIRECTORY dialog are blocking: one that appears
 // while another action (or the end) is awaited is unexpected. The COPY
 // dialog is modeless and may come and go unrecorded.
@@ -85,6 +94,7 @@ struct Robot {
     std::string shots;
     int shotCount = 0;
     bool failed = false;
+    bool optional = false;           // the action being played may be passed over
 };
 Robot R;
 
@@ -317,7 +327,7 @@ std::string IconKind(HWND box)
         { IDI_ASTERISK, "info" }, { IDI_HAND, "error" },
         { IDI_EXCLAMATION, "warning" }, { IDI_QUESTION, "question" },
     };
-    for (int attempt = 0; attempt < 20; attempt++) {
+    for (int attempt = 0; attempt < 100; attempt++) {
         std::vector<DWORD> shown = Capture(r);
         DWORD background = shown[0] & 0xFFFFFF;
         size_t best = shown.size() + 1;
@@ -432,11 +442,11 @@ void Fail(const std::string &line)
     R.failed = true;
 }
 
-enum Wait { W_FOUND, W_UNEXPECTED, W_EXITED, W_TIMEOUT };
+enum Wait { W_FOUND, W_UNEXPECTED, W_EXITED, W_TIMEOUT, W_SKIPPED };
 
 // Waits for a window of the wanted kind. A blocking window of another kind
-// is unexpected; the COPY dialog never is.
-Wait WaitFor(Kind wanted, HWND *found)
+// is unexpected (or ends an optional wait); the COPY dialog never is.
+Wait WaitFor(Kind wanted, bool optional, HWND *found)
 {
     DWORD start = GetTickCount();
     for (;;) {
@@ -452,12 +462,14 @@ Wait WaitFor(Kind wanted, HWND *found)
             }
             if (kind == K_COPY)
                 continue;
+            if (optional)
+                return W_SKIPPED;
             Settle(hwnd);
             Fail("unexpected " + Describe(hwnd));
             return W_UNEXPECTED;
         }
         if (!Running())
-            return W_EXITED;
+            return optional ? W_SKIPPED : W_EXITED;
         if (GetTickCount() - start > R.timeoutMs)
             return W_TIMEOUT;
         Sleep(wanted == K_COPY ? 1 : 10);
@@ -556,33 +568,41 @@ int PercentOf(const std::string &text)
 
 // Waits until the file text and percentage meet the condition, then holds
 // the installer's thread while it reads them again and posts the press.
-bool CancelWhen(HWND dialog, const std::string &substring, int percent)
+// Without a press ("copy at"), the moment is only recorded, and a shot is
+// taken once the installer has had a moment to put its bars on the screen.
+bool WhenFile(HWND dialog, const std::string &substring, int percent, bool press)
 {
+    const std::string action = press ? "copy cancel" : "copy at";
     DWORD start = GetTickCount();
     for (;;) {
         if (!IsWindow(dialog) || !Running()) {
-            Fail("missing copy cancel");
+            if (R.optional)
+                return true;
+            Fail("missing " + action);
             return false;
         }
         std::string file = ItemText(dialog, ID_FILE);
         if (file.find(substring) != std::string::npos &&
             PercentOf(ItemText(dialog, ID_FILEPCT)) >= percent) {
+            if (!press && !R.shots.empty())
+                Sleep(20);
             SuspendThread(R.pi.hThread);
             file = ItemText(dialog, ID_FILE);
             bool still = file.find(substring) != std::string::npos &&
                          PercentOf(ItemText(dialog, ID_FILEPCT)) >= percent;
             if (still) {
-                Press(dialog, ID_STOP);
+                if (press)
+                    Press(dialog, ID_STOP);
                 SaveScreen("copy");
             }
             ResumeThread(R.pi.hThread);
             if (still) {
-                Emit("copy cancel file=" + Quote(file));
+                Emit(action + " file=" + Quote(file));
                 return true;
             }
         }
         if (GetTickCount() - start > R.timeoutMs) {
-            Fail("timeout copy cancel");
+            Fail("timeout " + action);
             return false;
         }
         Sleep(1);
@@ -594,11 +614,19 @@ bool DoCopy(HWND dialog, const std::string &line)
     std::vector<std::string> words = Words(line);
     const std::string arg = words.size() > 1 ? words[1] : "";
     if (arg == "wait") {
-        SuspendThread(R.pi.hThread);
-        SaveScreen("copy");
         Emit(DescribeCopy(dialog));
-        ResumeThread(R.pi.hThread);
-    } else if (arg == "cancel") {
+        if (!R.shots.empty()) {
+            // Paint what is pending (nothing more: the bars are drawn
+            // outside WM_PAINT and must not be erased), give the installer
+            // a moment to put it on the screen, then hold it for the shot.
+            RedrawWindow(dialog, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+            Sleep(20);
+            SuspendThread(R.pi.hThread);
+            if (IsWindow(dialog) && IsWindowVisible(dialog))
+                SaveScreen("copy");
+            ResumeThread(R.pi.hThread);
+        }
+    } else if (arg == "cancel" || arg == "at") {
         std::string substring;
         int percent = 0;
         if (words.size() >= 4) {
@@ -606,7 +634,7 @@ bool DoCopy(HWND dialog, const std::string &line)
             substring = substring.substr(0, substring.rfind(' '));
             percent = atoi(words.back().c_str());
         }
-        return CancelWhen(dialog, substring, percent);
+        return WhenFile(dialog, substring, percent, arg == "cancel");
     } else if (arg == "enter") {
         Key(dialog, VK_RETURN);
     } else if (arg == "esc") {
@@ -633,9 +661,46 @@ void Kill()
 }
 
 // One plan line; false ends the run.
-bool Step(const std::string &line)
+void EmitExit()
 {
+    DWORD code = 0;
+    GetExitCodeProcess(R.pi.hProcess, &code);
+    Emit("exit " + std::to_string(code));
+}
+
+// The close box of the main window, once it has been seen.
+bool CloseMain()
+{
+    DWORD start = GetTickCount();
+    while (!R.main) {
+        NoteMain(Windows());
+        if (R.main)
+            break;
+        if (!Running()) {
+            EmitExit();
+            Fail("missing main close");
+            return false;
+        }
+        if (GetTickCount() - start > R.timeoutMs) {
+            Fail("timeout main close");
+            return false;
+        }
+        Sleep(5);
+    }
+    Close(R.main);
+    return true;
+}
+
+bool Step(const std::string &planLine)
+{
+    bool optional = planLine[0] == '?';
+    R.optional = optional;
+    const std::string line = optional ? planLine.substr(1) : planLine;
     std::vector<std::string> words = Words(line);
+    if (words.empty()) {
+        Fail("bad plan line: " + planLine);
+        return false;
+    }
     Kind kind;
     if (words[0] == "box")
         kind = K_BOX;
@@ -651,12 +716,15 @@ bool Step(const std::string &line)
     if (kind == K_COPY && R.copy && IsWindow(R.copy) && IsWindowVisible(R.copy)) {
         hwnd = R.copy;
     } else {
-        switch (WaitFor(kind, &hwnd)) {
+        switch (WaitFor(kind, optional, &hwnd)) {
         case W_FOUND:
             break;
+        case W_SKIPPED:
+            return true;
         case W_UNEXPECTED:
             return false;
         case W_EXITED:
+            EmitExit();
             Fail("missing " + line);
             return false;
         case W_TIMEOUT:
@@ -711,9 +779,7 @@ void WaitExit()
         }
         Sleep(10);
     }
-    DWORD code = 0;
-    GetExitCodeProcess(R.pi.hProcess, &code);
-    Emit("exit " + std::to_string(code));
+    EmitExit();
 }
 
 HKEY RootOf(const std::string &path, std::string *rest)
@@ -844,7 +910,7 @@ int Run(int argc, char **argv)
     }
     bool ok = true;
     for (const std::string &line : plan) {
-        if (!Step(line)) {
+        if (!(line == "main close" ? CloseMain() : Step(line))) {
             ok = false;
             break;
         }

@@ -8,8 +8,9 @@
 void ShowMessage(HINSTANCE instance, const char *caption, HWND owner, UINT id,
                  UINT type);
 
-// Formats string id with one argument (a text for every "%s" string) and
-// shows it; returns the button pressed.
+// Formats string id with one argument and shows it; returns the button
+// pressed. A "%s" text takes the argument as a text of at most 259
+// characters (null counts as empty); other texts never read through it.
 int ShowMessageArg(HINSTANCE instance, const char *caption, HWND owner, UINT id,
                    const void *argument, UINT type);
 

@@ -1,16 +1,146 @@
 // Start-menu folder and shell links (Windows 95/NT).
 #include "state.h"
 #include "shell.h"
+#include "text.h"
+#include "message.h"
+#include "script.h"
+#include "resource.h"
+#include <shlobj.h>
 
-void MakeStartMenuLinks(HWND hwnd)
+static const char szShellFolders[] =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+
+// Appends a whole text at position, within the buffer's capacity.
+static int32_t AppendAll(char *buffer, int32_t capacity, int32_t position, const char *text)
 {
-    ReleaseCapture();
-    PostMessageA(hwnd, UM_REGISTER, 0, 0);
+    return AppendText(buffer, capacity, position, text, TextLength(text));
+}
+
+int32_t ReadLinkFields(const char *destDir, const char *folder, const char *key,
+                       const char *value, LinkFields *fields)
+{
+    // The first two characters stand for "%\" and are never read, so a
+    // shorter value names no target; a line without a name has no file.
+    if (key[0] == '\0' || value[0] == '\0' || value[1] == '\0')
+        return -1;
+
+    int32_t n = CopyText(fields->target, sizeof fields->target, destDir, TextLength(destDir));
+    n = AppendText(fields->target, sizeof fields->target, n, "\\", 1);
+    const char *cursor = value + 2;
+    NextField(cursor, fields->target + n, static_cast<int32_t>(sizeof fields->target) - n, ',');
+
+    n = CopyText(fields->linkFile, sizeof fields->linkFile, folder, TextLength(folder));
+    n = AppendText(fields->linkFile, sizeof fields->linkFile, n, "\\", 1);
+    AppendAll(fields->linkFile, sizeof fields->linkFile, n, key);
+
+    NextField(cursor, fields->description, sizeof fields->description, ',');
+
+    n = 0;
+    fields->iconPath[0] = '\0';
+    if (*cursor == '%') {
+        n = CopyText(fields->iconPath, sizeof fields->iconPath, destDir, TextLength(destDir));
+        n = AppendText(fields->iconPath, sizeof fields->iconPath, n, "\\", 1);
+        cursor++;
+    }
+    NextField(cursor, fields->iconPath + n, static_cast<int32_t>(sizeof fields->iconPath) - n, ',');
+
+    fields->iconIndex = TextToInt(cursor);
+    return 0;
 }
 
 int32_t CreateShellLink(const char *target, const char *linkFile,
                         const char *description, const char *iconPath,
                         int32_t iconIndex)
 {
-    return -1;
+    // Only a successful initialisation is balanced: uninitialising after a
+    // refusal would undo another owner's initialisation of this thread.
+    HRESULT init = CoInitialize(nullptr);
+    IShellLinkA *link = nullptr;
+    IPersistFile *file = nullptr;
+    HRESULT hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
+                                  IID_IShellLinkA, reinterpret_cast<void **>(&link));
+    if (SUCCEEDED(hr))
+        hr = link->QueryInterface(IID_IPersistFile, reinterpret_cast<void **>(&file));
+    if (SUCCEEDED(hr))
+        hr = link->SetPath(target);
+    if (SUCCEEDED(hr))
+        hr = link->SetDescription(description);
+    if (SUCCEEDED(hr) && iconPath)
+        hr = link->SetIconLocation(iconPath, iconIndex);
+    if (SUCCEEDED(hr))
+        hr = link->SetShowCmd(SW_SHOWNORMAL);
+    if (SUCCEEDED(hr)) {
+        WCHAR widePath[260];
+        if (MultiByteToWideChar(CP_ACP, 0, linkFile, -1, widePath, 260) == 0)
+            hr = HRESULT_FROM_WIN32(GetLastError());
+        else
+            hr = file->Save(widePath, TRUE);
+    }
+    if (file)
+        file->Release();
+    if (link)
+        link->Release();
+    if (SUCCEEDED(init))
+        CoUninitialize();
+    return SUCCEEDED(hr) ? 0 : static_cast<int32_t>(hr);
+}
+
+// Makes the application's folder below the programs folder; an existing
+// folder is reused. Returns 0, or -1 after counting and reporting.
+static int32_t MakeStartFolder(HWND hwnd)
+{
+    if (ReadRegistryValue(HKEY_CURRENT_USER, szShellFolders, "Programs", REG_SZ,
+                          Globals.szStartFolder, sizeof Globals.szStartFolder) != 0) {
+        // Without the programs folder nothing can be made; the closing
+        // message must not then claim that a folder was created.
+        Globals.errorCount++;
+        ReleaseCapture();
+        ShowMessageArg(Globals.hInstance, Globals.szApplication, hwnd, IDS_CANTCREATE,
+                       Globals.szApplication, MB_ICONERROR);
+        return -1;
+    }
+    int32_t n = TextLength(Globals.szStartFolder);
+    n = AppendText(Globals.szStartFolder, sizeof Globals.szStartFolder, n, "\\", 1);
+    AppendAll(Globals.szStartFolder, sizeof Globals.szStartFolder, n, Globals.szApplication);
+    if (!CreateDirectoryA(Globals.szStartFolder, nullptr) &&
+        GetLastError() != ERROR_ALREADY_EXISTS) {
+        Globals.errorCount++;
+        ReleaseCapture();
+        ShowMessageArg(Globals.hInstance, Globals.szApplication, hwnd, IDS_CANTCREATE,
+                       Globals.szStartFolder, MB_ICONERROR);
+        return -1;
+    }
+    return 0;
+}
+
+void MakeStartMenuLinks(HWND hwnd)
+{
+    if (MakeStartFolder(hwnd) != 0) {
+        PostMessageA(hwnd, UM_REGISTER, 0, 0);
+        return;
+    }
+    FindSection(Globals.szClassName, hwnd, Globals.szGroupSection, 1, Globals.pScript,
+                &Globals.scriptPos);
+    for (;;) {
+        char *line = Globals.pScript + Globals.scriptPos;
+        Globals.lineLength = ReadScriptLine(line, &Globals.keyLength, &Globals.pValue,
+                                            &Globals.valueLength);
+        if (Globals.lineLength == 0 || (Globals.keyLength == 0 && Globals.valueLength == 0))
+            break;
+        CopyText(Globals.szKey, sizeof Globals.szKey, line, Globals.keyLength);
+        // A line without "=" has no value to read.
+        Globals.szValue[0] = '\0';
+        if (Globals.pValue)
+            CopyText(Globals.szValue, sizeof Globals.szValue, Globals.pValue, Globals.valueLength);
+
+        // A link that cannot be made is skipped, neither reported nor counted.
+        LinkFields fields;
+        if (ReadLinkFields(Globals.szDestDir, Globals.szStartFolder, Globals.szKey,
+                           Globals.szValue, &fields) == 0)
+            CreateShellLink(fields.target, fields.linkFile, fields.description,
+                            fields.iconPath, fields.iconIndex);
+        Globals.scriptPos += Globals.lineLength;
+    }
+    ReleaseCapture();
+    PostMessageA(hwnd, UM_REGISTER, 0, 0);
 }

@@ -18,7 +18,8 @@
 #                                   keys are deleted first; sets $TRANSCRIPT
 #                                   (UTF-8) and $ROBOT_STATUS; the plan may
 #                                   hold the placeholders below
-#   expect <<EOF                    the transcript must read exactly so
+#   expect [-fails] <<EOF           the transcript must read exactly so, and
+#                                   the robot must have succeeded (or failed)
 #   expect_reg <<EOF                registry values, one per line:
 #                                   KEY | VALUE | absent
 #                                   KEY | VALUE | sz TEXT    (REG_SZ, TEXT in
@@ -155,14 +156,15 @@ run() {
 }
 
 expect() {
-    local expected
+    local expected want_status=0
+    [ "${1:-}" = -fails ] && want_status=1
     expected=$(fill)
     if [ "$TRANSCRIPT" != "$expected" ]; then
         fail "transcript differs (robot status $ROBOT_STATUS):"
         diff -u <(printf '%s\n' "$expected") <(printf '%s\n' "$TRANSCRIPT") |
             sed '1s/.*/--- expected/; 2s/.*/+++ transcript/'
-    elif [ "$ROBOT_STATUS" -ne 0 ]; then
-        fail "robot exited with $ROBOT_STATUS"
+    elif [ "$ROBOT_STATUS" -ne "$want_status" ]; then
+        fail "robot exited with $ROBOT_STATUS, expected $want_status"
     fi
 }
 
