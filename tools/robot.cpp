@@ -41,6 +41,9 @@
 //   copy at SUBSTRING PCT   the same moment, recorded (and shot) without a press
 //   copy enter|esc|close    Enter key / Esc key / close box to the COPY dialog
 //   copy gone               wait until the COPY dialog has gone
+//   copy texts              record the COPY dialog's file text and both
+//                           percentages as they stand, whatever else is
+//                           shown (it may stay open behind a box)
 //   main close              the main window's close box (meant for a moment
 //                           when no modal dialog or box is open)
 // An action written with a leading "?" (such as "?copy wait") is optional:
@@ -61,6 +64,7 @@
 //   copy "<caption>" label="<text>" button="<text>"
 //   copy cancel file="<text>"
 //   copy at file="<text>"
+//   copy file="<text>" filepct="<text>" totalpct="<text>"
 //   exit <code>
 // A window that does not fit the plan gives "unexpected <event>", a wait
 // that runs out "timeout <action>", a process that ends early "missing
@@ -81,7 +85,7 @@ namespace {
 const int ID_MSGTEXT = 0xFFFF;
 const int ID_DIRECTORY = 257, ID_INSTALL = 259, ID_ANNULER = 260;
 const int ID_PROMPT = 256, ID_SIZE = 258;
-const int ID_FILE = 256, ID_FILEPCT = 260, ID_STOP = 261;
+const int ID_FILE = 256, ID_TOTALPCT = 259, ID_FILEPCT = 260, ID_STOP = 261;
 
 enum Kind { K_NONE, K_MAIN, K_BOX, K_DIR, K_COPY };
 
@@ -652,6 +656,38 @@ bool DoCopy(HWND dialog, const std::string &line)
     return true;
 }
 
+// The COPY dialog's changing texts, read with the installer's thread held.
+// Boxes are no obstacle here: the dialog may stand behind one.
+bool CopyTexts()
+{
+    DWORD start = GetTickCount();
+    for (;;) {
+        std::vector<HWND> list = Windows();
+        NoteMain(list);
+        for (HWND hwnd : list) {
+            if (KindOf(hwnd) != K_COPY)
+                continue;
+            R.copy = hwnd;
+            SuspendThread(R.pi.hThread);
+            std::string line = "copy file=" + Quote(ItemText(hwnd, ID_FILE)) +
+                               " filepct=" + Quote(ItemText(hwnd, ID_FILEPCT)) +
+                               " totalpct=" + Quote(ItemText(hwnd, ID_TOTALPCT));
+            ResumeThread(R.pi.hThread);
+            Emit(line);
+            return true;
+        }
+        if (!Running()) {
+            Fail("missing copy texts");
+            return false;
+        }
+        if (GetTickCount() - start > R.timeoutMs) {
+            Fail("timeout copy texts");
+            return false;
+        }
+        Sleep(1);
+    }
+}
+
 void Kill()
 {
     if (Running()) {
@@ -701,6 +737,8 @@ bool Step(const std::string &planLine)
         Fail("bad plan line: " + planLine);
         return false;
     }
+    if (words[0] == "copy" && words.size() == 2 && words[1] == "texts")
+        return CopyTexts();
     Kind kind;
     if (words[0] == "box")
         kind = K_BOX;

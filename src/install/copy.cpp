@@ -1,26 +1,259 @@
 // The file copy step: one [Fichiers] line per UM_NEXTFILE, one block per
-// UM_COPYBLOCK.
+// UM_COPYBLOCK, with the COPY dialog told of every file and every block.
 #include "state.h"
+#include "resource.h"
+#include "text.h"
+#include "message.h"
+#include "script.h"
 #include "install.h"
+
+static void Post(HWND hwnd, UINT step)
+{
+    PostMessageA(hwnd, step, 0, 0);
+}
+
+static void Notify(WPARAM id)
+{
+    SendMessageA(Globals.hwndCopy, WM_COMMAND, id, 0);
+}
+
+static void Report(HWND hwnd, UINT id, const char *path, UINT type)
+{
+    ShowMessageArg(Globals.hInstance, Globals.szClassName, hwnd, id, path, type);
+}
+
+static void CloseFiles()
+{
+    CloseHandle(Globals.hSource);
+    CloseHandle(Globals.hDest);
+    Globals.hSource = INVALID_HANDLE_VALUE;
+    Globals.hDest = INVALID_HANDLE_VALUE;
+}
+
+// Counters are signed 32-bit: a file that grows past 2 GiB while it is
+// copied stops them at the top instead of wrapping.
+static void AddCount(int32_t *counter, DWORD count)
+{
+    if (*counter > INT32_MAX - static_cast<int32_t>(count))
+        *counter = INT32_MAX;
+    else
+        *counter += static_cast<int32_t>(count);
+}
+
+// Puts the line's value after the first `length` characters of path. A
+// path that does not fit is refused rather than cut: no file is ever read
+// or written under a cut name.
+static bool PutValue(char *path, int32_t capacity, int32_t length)
+{
+    if (length + Globals.valueLength >= capacity)
+        return false;
+    AppendText(path, capacity, length, Globals.pValue, Globals.valueLength);
+    return true;
+}
+
+// Created empty, so that a longer file already there keeps no old tail.
+static HANDLE CreateDestination()
+{
+    return CreateFileA(Globals.szTarget, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                       FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+}
+
+// A "%" file goes to the Windows directory; no directories are made for it.
+static HANDLE OpenWindowsTarget()
+{
+    char *target = Globals.szTarget;
+    const int32_t size = sizeof Globals.szTarget;
+    UINT length = GetWindowsDirectoryA(target, size);
+    if (length == 0 || length >= static_cast<UINT>(size)) {
+        // No directory to name: the box names the file.
+        CopyText(target, size, Globals.szValue, TextLength(Globals.szValue));
+        return INVALID_HANDLE_VALUE;
+    }
+    int32_t n = static_cast<int32_t>(length);
+    if (target[n - 1] != '\\')
+        n = AppendText(target, size, n, "\\", 1);
+    if (!PutValue(target, size, n))
+        return INVALID_HANDLE_VALUE;
+    HANDLE file = CreateDestination();
+    if (file == INVALID_HANDLE_VALUE)
+        file = CreateDestination();
+    return file;
+}
+
+static HANDLE OpenDestTarget(HWND hwnd)
+{
+    char *target = Globals.szTarget;
+    const int32_t size = sizeof Globals.szTarget;
+    int32_t n = CopyText(target, size, Globals.szDestDir, TextLength(Globals.szDestDir));
+    n = AppendText(target, size, n, "\\", 1);
+    if (!PutValue(target, size, n))
+        return INVALID_HANDLE_VALUE;
+    CreatePathDirs(Globals.szClassName, hwnd, target);
+    return CreateDestination();
+}
+
+// Opens the source of the current line and takes its length; false when
+// the file is passed over (counted, and reported when start-up has not).
+static bool OpenSource(HWND hwnd)
+{
+    // An overlong source path fails like a missing file, which start-up has
+    // reported: counted, no box.
+    Globals.hSource = INVALID_HANDLE_VALUE;
+    if (PutValue(Globals.szModulePath, sizeof Globals.szModulePath, Globals.dirLength))
+        Globals.hSource = CreateFileA(Globals.szModulePath, GENERIC_READ, FILE_SHARE_READ,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
+                                      nullptr);
+    if (Globals.hSource == INVALID_HANDLE_VALUE) {
+        Globals.errorCount++;
+        return false;
+    }
+    // A length of 2 GiB or more does not fit the counters: such a file is
+    // reported unreadable before any destination is made for it.
+    Globals.fileSize = GetFileLength(Globals.hSource);
+    if (Globals.fileSize < 0) {
+        CloseHandle(Globals.hSource);
+        Globals.hSource = INVALID_HANDLE_VALUE;
+        Globals.errorCount++;
+        Report(hwnd, IDS_CANTREAD, Globals.szModulePath, MB_ICONERROR);
+        return false;
+    }
+    return true;
+}
 
 void OnNextFile(HWND hwnd)
 {
-    PostMessageA(hwnd, UM_ENDCOPY, 0, 0);
+    Globals.scriptPos += Globals.lineLength;
+    Globals.lineLength = ReadScriptLine(Globals.pScript + Globals.scriptPos, &Globals.keyLength,
+                                        &Globals.pValue, &Globals.valueLength);
+    if (Globals.lineLength == 0) {
+        Post(hwnd, UM_ENDCOPY);
+        return;
+    }
+    // Blank lines, comments, a lone "=" and text without "=" name no file.
+    if (Globals.pValue == nullptr || (Globals.keyLength == 0 && Globals.valueLength == 0)) {
+        Post(hwnd, UM_NEXTFILE);
+        return;
+    }
+    bool toWindows = Globals.valueLength > 0 && Globals.pValue[0] == '%';
+    if (toWindows) {
+        if (PlatformId() == VER_PLATFORM_WIN32s) {
+            Post(hwnd, UM_NEXTFILE);
+            return;
+        }
+        Globals.pValue++;
+        Globals.valueLength--;
+    }
+    CopyText(Globals.szKey, sizeof Globals.szKey, Globals.pScript + Globals.scriptPos,
+             Globals.keyLength);
+    CopyText(Globals.szValue, sizeof Globals.szValue, Globals.pValue, Globals.valueLength);
+    Notify(IDC_FILE);
+
+    if (!OpenSource(hwnd)) {
+        Post(hwnd, UM_NEXTFILE);
+        return;
+    }
+    Globals.hDest = toWindows ? OpenWindowsTarget() : OpenDestTarget(hwnd);
+    if (Globals.hDest == INVALID_HANDLE_VALUE) {
+        CloseHandle(Globals.hSource);
+        Globals.hSource = INVALID_HANDLE_VALUE;
+        Globals.errorCount++;
+        int answer = ShowMessageArg(Globals.hInstance, Globals.szClassName, hwnd, IDS_CANTOPEN,
+                                    Globals.szTarget, MB_OKCANCEL | MB_ICONERROR);
+        Post(hwnd, answer == IDCANCEL ? UM_REPORT : UM_NEXTFILE);
+        return;
+    }
+    Globals.fileDone = 0;
+    Notify(IDC_FILEPCT);
+    Post(hwnd, UM_COPYBLOCK);
+}
+
+static void FinishFile()
+{
+    FILETIME created, accessed, written;
+    if (GetFileTime(Globals.hSource, &created, &accessed, &written))
+        SetFileTime(Globals.hDest, &created, &accessed, &written);
+    CloseFiles();
 }
 
 void OnCopyBlock(HWND hwnd)
 {
+    if (Globals.cancelled) {
+        CloseFiles();
+        Globals.errorCount++;
+        Post(hwnd, UM_ENDCOPY);
+        return;
+    }
+    if (!ReadFile(Globals.hSource, Globals.copyBuffer, sizeof Globals.copyBuffer,
+                  &Globals.bytesRead, nullptr)) {
+        CloseFiles();
+        Globals.errorCount++;
+        Report(hwnd, IDS_CANTREAD, Globals.szModulePath, MB_ICONERROR);
+        Post(hwnd, UM_NEXTFILE);
+        return;
+    }
+    if (Globals.bytesRead > 0) {
+        // A write that takes fewer bytes than it was given (a full disk) is
+        // a failure: taken as a short last block it would end the file early.
+        DWORD count = Globals.bytesRead;
+        if (!WriteFile(Globals.hDest, Globals.copyBuffer, count, &Globals.bytesRead, nullptr) ||
+            Globals.bytesRead != count) {
+            CloseFiles();
+            Globals.errorCount++;
+            Report(hwnd, IDS_CANTWRITE, Globals.szTarget, MB_ICONERROR);
+            Post(hwnd, UM_NEXTFILE);
+            return;
+        }
+        AddCount(&Globals.fileDone, count);
+        AddCount(&Globals.totalDone, count);
+        Notify(IDC_FILEPCT);
+    }
+    if (Globals.bytesRead == sizeof Globals.copyBuffer) {
+        Post(hwnd, UM_COPYBLOCK);
+        return;
+    }
+    FinishFile();
+    Post(hwnd, UM_NEXTFILE);
 }
 
+// Returns the length of an open file, its position unchanged; -1 when the
+// length does not fit a signed 32-bit count (2 GiB or more) or cannot be had.
+// The high words are asked for so that such a file is seen, not wrapped.
 int32_t GetFileLength(HANDLE file)
 {
-    LONG saved = SetFilePointer(file, 0, nullptr, FILE_CURRENT);
-    LONG length = SetFilePointer(file, 0, nullptr, FILE_END);
-    SetFilePointer(file, saved, nullptr, FILE_BEGIN);
-    return length;
+    LONG savedHigh = 0, endHigh = 0;
+    SetLastError(NO_ERROR);
+    DWORD saved = SetFilePointer(file, 0, &savedHigh, FILE_CURRENT);
+    if (saved == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR)
+        return -1;
+    DWORD end = SetFilePointer(file, 0, &endHigh, FILE_END);
+    if (end == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR)
+        return -1;
+    SetFilePointer(file, static_cast<LONG>(saved), &savedHigh, FILE_BEGIN);
+    if (endHigh != 0 || end > static_cast<DWORD>(INT32_MAX))
+        return -1;
+    return static_cast<int32_t>(end);
 }
 
+// Makes each directory named in path before its last backslash, skipping a
+// drive root. The path is cut at each backslash in turn and restored.
+// Returns 0, or -1 after the box for the first directory that cannot be made.
 int32_t CreatePathDirs(const char *caption, HWND owner, char *path)
 {
+    int32_t n = TextLength(path);
+    for (int32_t i = 3; i < n; i++) {
+        if (path[i] != '\\')
+            continue;
+        path[i] = '\0';
+        if (!CreateDirectoryA(path, nullptr)) {
+            DWORD error = GetLastError();
+            if (error != ERROR_ALREADY_EXISTS && error != ERROR_ACCESS_DENIED) {
+                ShowMessageArg(Globals.hInstance, caption, owner, IDS_CANTCREATE, path,
+                               MB_ICONERROR);
+                path[i] = '\\';
+                return -1;
+            }
+        }
+        path[i] = '\\';
+    }
     return 0;
 }

@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Copy benchmark: the installer against the platform's CopyFileA on the same
+# payload, in one run under the same Wine. Generates a distribution (about
+# 200 files, 64 MB, one of them 32 MB), installs it with the robot accepting
+# the defaults, copies the same files with tools/copybench.exe, several runs
+# of each taken in turn, and prints both median wall times and their ratio.
+# Both times include starting the Wine process; the installer's also holds
+# its dialogs as the robot plays them. Leaves nothing running.
+# Usage: bench.sh BUILD_DIR   (BENCH_RUNS=n for another number of runs)
+set -eu
+build=${1:-build}
+runs=${BENCH_RUNS:-5}
+cd "$(dirname "$0")/.."
+root=$(pwd)
+build=$(cd "$build" && pwd)
+export MORVANE_WINEPREFIX="$build/wineprefix"
+DISPLAY=$("$root/scripts/display.sh" "$build")
+export DISPLAY
+cleanup() {
+    ( . "$root/scripts/env.sh"; wineserver -k ) >/dev/null 2>&1 || true
+    "$root/scripts/display.sh" "$build" stop
+}
+trap cleanup EXIT
+"$root/scripts/prefix.sh"
+. "$root/scripts/env.sh"
+
+bench_unix="$WINEPREFIX/drive_c/bench"
+bench_win='C:\bench'
+dist="$bench_unix/dist"
+app="Morvane Bench"
+installed="$WINEPREFIX/drive_c/Program Files/$app"
+copied="$bench_unix/copy"
+
+# The distribution: one 32 MiB file and 199 files of 40 to 290 KB in ten
+# subdirectories, some of them whole numbers of 8192-byte blocks.
+rm -rf "$bench_unix" "$installed"
+mkdir -p "$dist/data"
+cp "$build/Install.exe" "$dist/SETUP.EXE"
+{
+    printf '[Install]\r\nApplication=%s\r\nTitre=%s\r\n[Fichiers]\r\n' "$app" "$app"
+    printf 'Grand fichier=data\\GRAND.DAT\r\n'
+    for i in $(seq 1 199); do
+        printf 'Fichier %d=data\\d%d\\F%03d.DAT\r\n' "$i" $((i % 10)) "$i"
+    done
+} >"$dist/SETUP.INF"
+head -c $((32 * 1024 * 1024)) /dev/urandom >"$dist/data/GRAND.DAT"
+for i in $(seq 1 199); do
+    size=$((40000 + (i * 104729) % 250000))
+    [ $((i % 7)) -eq 0 ] && size=$((size / 8192 * 8192))
+    mkdir -p "$dist/data/d$((i % 10))"
+    head -c "$size" /dev/urandom >"$dist/data/d$((i % 10))/$(printf 'F%03d.DAT' "$i")"
+done
+files=$(find "$dist/data" -type f | wc -l)
+bytes=$(find "$dist/data" -type f -printf '%s\n' | awk '{ s += $1 } END { print s }')
+echo "payload: $files files, $bytes bytes (largest $((32 * 1024 * 1024)))"
+
+printf 'dir keep\nbox OK\n' >"$dist/plan.txt"
+# One server for all the runs, started outside the timings.
+wineserver -p
+now() { date +%s%N; }
+
+install_once() {
+    rm -rf "$installed"
+    local start end
+    start=$(now)
+    wine "$build/robot.exe" -version nt40 -timeout 600 "$bench_win\\dist\\SETUP.EXE" \
+        "$bench_win\\dist\\plan.txt" "$bench_win\\transcript.txt" >/dev/null 2>&1 </dev/null ||
+        { echo "bench: the installation failed:" >&2; cat "$bench_unix/transcript.txt" >&2; exit 1; }
+    end=$(now)
+    diff -rq "$dist/data" "$installed/data" >/dev/null ||
+        { echo "bench: the installed files differ from the payload" >&2; exit 1; }
+    echo $(( (end - start) / 1000000 ))
+}
+
+copy_once() {
+    rm -rf "$copied"
+    local start end
+    start=$(now)
+    wine "$build/copybench.exe" "$bench_win\\dist\\data" "$bench_win\\copy" >/dev/null 2>&1 </dev/null ||
+        { echo "bench: the CopyFileA loop failed" >&2; exit 1; }
+    end=$(now)
+    diff -rq "$dist/data" "$copied" >/dev/null ||
+        { echo "bench: the copied files differ from the payload" >&2; exit 1; }
+    echo $(( (end - start) / 1000000 ))
+}
+
+median() { tr ' ' '\n' | sed '/^$/d' | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+seconds() { awk -v ms="$1" 'BEGIN { printf "%.2f s", ms / 1000 }'; }
+
+# A first pass of each, not counted, warms the page cache and Wine.
+install_once >/dev/null
+copy_once >/dev/null
+install_ms="" copy_ms=""
+for _ in $(seq 1 "$runs"); do
+    install_ms="$install_ms $(install_once)"
+    copy_ms="$copy_ms $(copy_once)"
+done
+mi=$(median <<<"$install_ms")
+mc=$(median <<<"$copy_ms")
+echo "installer (robot accepting the defaults), ms:$install_ms"
+echo "CopyFileA loop (copybench.exe), ms:$copy_ms"
+echo "median installer: $(seconds "$mi")   median CopyFileA loop: $(seconds "$mc")"
+awk -v a="$mi" -v b="$mc" 'BEGIN { printf "ratio installer / CopyFileA: %.2f\n", a / b }'
+rm -rf "$bench_unix" "$installed"
