@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 #include "state.h"
 #include "shell.h"
 
@@ -138,6 +140,44 @@ TEST_F(RegistryTest, ValuesThatDoNotFitLeaveTheBufferUnchanged)
     EXPECT_STREQ("abc", buffer);
 }
 
+namespace {
+// The system terminates REG_SZ data itself, so the byte counts the installer
+// passes can only be seen at the call: this test routes the module's import
+// of RegSetValueExA through a recorder.
+extern "C" FARPROC importedRegSetValueExA __asm__("__imp__RegSetValueExA@24");
+
+typedef LONG(WINAPI *SetValueProc)(HKEY, LPCSTR, DWORD, DWORD, const BYTE *, DWORD);
+SetValueProc realSetValue;
+std::vector<std::pair<std::string, DWORD>> setCalls;
+
+LONG WINAPI RecordSetValue(HKEY key, LPCSTR name, DWORD reserved, DWORD type,
+                           const BYTE *data, DWORD size)
+{
+    setCalls.emplace_back(name ? name : "@", size);
+    return realSetValue(key, name, reserved, type, data, size);
+}
+
+class ImportRedirect {
+public:
+    ImportRedirect(FARPROC *slot, FARPROC replacement) : slot_(slot), saved_(*slot)
+    {
+        Write(replacement);
+    }
+    ~ImportRedirect() { Write(saved_); }
+
+private:
+    void Write(FARPROC value)
+    {
+        DWORD old;
+        VirtualProtect(slot_, sizeof *slot_, PAGE_READWRITE, &old);
+        *slot_ = value;
+        VirtualProtect(slot_, sizeof *slot_, old, &old);
+    }
+    FARPROC *slot_;
+    FARPROC saved_;
+};
+}
+
 TEST(Registration, WritesTheThreeValuesWithTheirByteCounts)
 {
     static const char uninstall[] =
@@ -145,7 +185,12 @@ TEST(Registration, WritesTheThreeValuesWithTheirByteCounts)
     static const char appPaths[] =
         "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Morvane.exe";
     strcpy(Globals.szDestDir, "C:\\Produit");
-    RegisterProduct();
+    realSetValue = reinterpret_cast<SetValueProc>(importedRegSetValueExA);
+    setCalls.clear();
+    {
+        ImportRedirect redirect(&importedRegSetValueExA, reinterpret_cast<FARPROC>(RecordSetValue));
+        RegisterProduct();
+    }
 
     auto raw = [](const char *path, const char *name) {
         HKEY key;
@@ -162,6 +207,11 @@ TEST(Registration, WritesTheThreeValuesWithTheirByteCounts)
     EXPECT_EQ("C:\\Produit\\Morvane.exe", raw(appPaths, nullptr));
     EXPECT_EQ("Morvane", raw(uninstall, "DisplayName"));
     EXPECT_EQ(std::string(windows) + "\\Purgel.exe /C:\\Produit", raw(uninstall, "UninstallString"));
+    // Counted without the terminator: 22, 7 and the uninstall command's length.
+    std::vector<std::pair<std::string, DWORD>> expected = {
+        { "@", 22 }, { "DisplayName", 7 },
+        { "UninstallString", static_cast<DWORD>(strlen(windows) + 23) } };
+    EXPECT_EQ(expected, setCalls);
     DeleteTree(HKEY_LOCAL_MACHINE, uninstall);
     DeleteTree(HKEY_LOCAL_MACHINE, appPaths);
     Globals.szDestDir[0] = '\0';
