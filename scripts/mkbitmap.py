@@ -53,7 +53,9 @@ def sample():
         d = abs(x - 32) + abs(y - 24)
         if 18 <= d <= 21:
             return 48 + (x + y) % 32
-        return (x // 2 + y) % 48
+        # Diagonal bands whose period divides the tile: no seam between tiles.
+        t = (x * 3 + y * 4) % 192
+        return min(t, 192 - t) * 47 // 96
     return bmp(64, 48, 8, pixel, palette)
 
 
