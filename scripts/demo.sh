@@ -99,7 +99,12 @@ if [ -d "$dest_unix" ]; then
 fi
 if [ -d "$programs/Morvane" ]; then
     echo "demo: Start-menu folder: $programs/Morvane"
-    (cd "$programs/Morvane" && find . -type f | sort | sed 's/^\./  /')
+    for link in "$programs/Morvane"/*.lnk; do
+        [ -e "$link" ] || continue
+        target=$(wine "$build/linkinfo.exe" "$(winepath -w "$link" 2>/dev/null)" 2>/dev/null |
+            tr -d '\r' | sed -n 's/^path=//p' | iconv -f CP1252 -t UTF-8)
+        echo "  $(basename "$link") -> $target"
+    done
 fi
 echo "demo: distribution: $dist_unix"
 if [ "$interactive" = 0 ]; then

@@ -146,4 +146,43 @@ exit 0
 EOF
 done
 
+scenario "closing the main window during the copy ends the run at once: no closing message, nothing registered"
+new_dist
+data_file PETIT.DAT 100
+data_file GRAND.DAT 20000000
+data_file APRES.DAT 100
+inf <<'EOF'
+[Install]
+Application=Fermeture
+Titre=Fermeture
+[Fichiers]
+Petit=PETIT.DAT
+Grand=GRAND.DAT
+Après=APRES.DAT
+[Groupe]
+Petit.lnk=%\PETIT.DAT,Petit,%\PETIT.DAT,0
+EOF
+folder="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Fermeture"
+rm -rf "$folder"
+run nt40 <<'EOF'
+dir type @DIST@\DEST
+copy at GRAND 10
+main close
+EOF
+expect <<'EOF'
+main "Fermeture"
+dir "Fermeture" prompt="Installer Fermeture dans le répertoire:" edit="C:\Program Files\Fermeture" size="Cette installation requiert 19532 Ko."
+copy at file="GRAND.DAT : Grand"
+exit 0
+EOF
+expect_same_file "$DIST_UNIX/PETIT.DAT" "$DIST_UNIX/DEST/PETIT.DAT"
+size=$(stat -c %s "$DIST_UNIX/DEST/GRAND.DAT" 2>/dev/null || echo 0)
+check "GRAND.DAT is partly written ($size bytes)" test "$size" -gt 0 -a "$size" -lt 20000000
+check "no file copied after the close" test ! -e "$DIST_UNIX/DEST/APRES.DAT"
+check "no Start-menu folder made after the close" test ! -e "$folder"
+expect_reg <<EOF
+$APP_PATHS | @ | absent
+$UNINSTALL | DisplayName | absent
+EOF
+
 finish
