@@ -5,7 +5,9 @@
 # the defaults, copies the same files with tools/copybench.exe, several runs
 # of each taken in turn, and prints both median wall times and their ratio.
 # Both times include starting the Wine process; the installer's also holds
-# its dialogs as the robot plays them. Leaves nothing running.
+# its dialogs as the robot plays them, so the same installation with nothing
+# to copy is timed too, for the part of the whole that is not copying.
+# Leaves nothing running.
 # Usage: bench.sh BUILD_DIR   (BENCH_RUNS=n for another number of runs)
 set -eu
 build=${1:-build}
@@ -55,20 +57,28 @@ bytes=$(find "$dist/data" -type f -printf '%s\n' | awk '{ s += $1 } END { print 
 echo "payload: $files files, $bytes bytes (largest $((32 * 1024 * 1024)))"
 
 printf 'dir keep\nbox OK\n' >"$dist/plan.txt"
+# The same installation with an empty [Fichiers].
+mkdir -p "$bench_unix/empty"
+cp "$dist/SETUP.EXE" "$dist/plan.txt" "$bench_unix/empty/"
+printf '[Install]\r\nApplication=%s\r\nTitre=%s\r\n[Fichiers]\r\n' "$app" "$app" \
+    >"$bench_unix/empty/SETUP.INF"
 # One server for all the runs, started outside the timings.
 wineserver -p
 now() { date +%s%N; }
 
+# Installs from the distribution folder $1 (dist or empty).
 install_once() {
     rm -rf "$installed"
     local start end
     start=$(now)
-    wine "$build/robot.exe" -version nt40 -timeout 600 "$bench_win\\dist\\SETUP.EXE" \
-        "$bench_win\\dist\\plan.txt" "$bench_win\\transcript.txt" >/dev/null 2>&1 </dev/null ||
+    wine "$build/robot.exe" -version nt40 -timeout 600 "$bench_win\\$1\\SETUP.EXE" \
+        "$bench_win\\$1\\plan.txt" "$bench_win\\transcript.txt" >/dev/null 2>&1 </dev/null ||
         { echo "bench: the installation failed:" >&2; cat "$bench_unix/transcript.txt" >&2; exit 1; }
     end=$(now)
-    diff -rq "$dist/data" "$installed/data" >/dev/null ||
-        { echo "bench: the installed files differ from the payload" >&2; exit 1; }
+    if [ "$1" = dist ]; then
+        diff -rq "$dist/data" "$installed/data" >/dev/null ||
+            { echo "bench: the installed files differ from the payload" >&2; exit 1; }
+    fi
     echo $(( (end - start) / 1000000 ))
 }
 
@@ -88,17 +98,21 @@ median() { tr ' ' '\n' | sed '/^$/d' | sort -n | awk '{ v[NR] = $1 } END { print
 seconds() { awk -v ms="$1" 'BEGIN { printf "%.2f s", ms / 1000 }'; }
 
 # A first pass of each, not counted, warms the page cache and Wine.
-install_once >/dev/null
+install_once dist >/dev/null
 copy_once >/dev/null
-install_ms="" copy_ms=""
+install_ms="" copy_ms="" empty_ms=""
 for _ in $(seq 1 "$runs"); do
-    install_ms="$install_ms $(install_once)"
+    install_ms="$install_ms $(install_once dist)"
     copy_ms="$copy_ms $(copy_once)"
+    empty_ms="$empty_ms $(install_once empty)"
 done
 mi=$(median <<<"$install_ms")
 mc=$(median <<<"$copy_ms")
+me=$(median <<<"$empty_ms")
 echo "installer (robot accepting the defaults), ms:$install_ms"
 echo "CopyFileA loop (copybench.exe), ms:$copy_ms"
-echo "median installer: $(seconds "$mi")   median CopyFileA loop: $(seconds "$mc")"
+echo "installer with nothing to copy, ms:$empty_ms"
+echo "median installer: $(seconds "$mi")   median CopyFileA loop: $(seconds "$mc")" \
+     "  median installer with nothing to copy: $(seconds "$me")"
 awk -v a="$mi" -v b="$mc" 'BEGIN { printf "ratio installer / CopyFileA: %.2f\n", a / b }'
 rm -rf "$bench_unix" "$installed"

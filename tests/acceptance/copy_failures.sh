@@ -150,7 +150,7 @@ Morvane=Morvane.exe
 EOF
 run nt40 <<'EOF'
 dir type @DIST@\DEST
-copy cancel GRAND 30
+copy cancel GRAND 1
 box OK
 EOF
 expect <<'EOF'
