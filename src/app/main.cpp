@@ -128,8 +128,9 @@ static void PrescanFiles()
     while ((length = ReadScriptLine(Globals.pScript + Globals.scriptPos, &Globals.keyLength,
                                     &Globals.pValue, &Globals.valueLength)) != 0) {
         Globals.scriptPos += length;
-        // A line with text but no "=" has no value: nothing names a file.
-        if (Globals.pValue == nullptr)
+        // Blank and comment lines name nothing, and neither does a line with
+        // text but no "=" (it has no value to read) nor a lone "=".
+        if (Globals.pValue == nullptr || (Globals.keyLength == 0 && Globals.valueLength == 0))
             continue;
         if (Globals.valueLength > 0 && Globals.pValue[0] == '%') {
             if (PlatformId() == VER_PLATFORM_WIN32s)
@@ -152,8 +153,10 @@ static void PrescanFiles()
             Globals.errorCount++;
             continue;
         }
-        // Sizes are signed 32-bit counts: a total beyond 2 GiB stays at the top.
-        int64_t total = static_cast<int64_t>(Globals.totalSize) + GetFileLength(Globals.hSource);
+        // Sizes are signed 32-bit counts: a file of 2 GiB or more has no length
+        // here (the copy step reports it), and a total beyond 2 GiB stays at the top.
+        int32_t fileLength = GetFileLength(Globals.hSource);
+        int64_t total = static_cast<int64_t>(Globals.totalSize) + (fileLength > 0 ? fileLength : 0);
         Globals.totalSize = total > INT32_MAX ? INT32_MAX : static_cast<int32_t>(total);
         CloseHandle(Globals.hSource);
     }

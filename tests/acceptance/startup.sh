@@ -94,7 +94,7 @@ box "Install" info OK: La section [Fichiers] n'existe pas !
 exit 1
 EOF
 
-scenario "missing files on Windows 95: one box each, in order, before the main window"
+scenario "missing files on Windows 95: one box each, in order, before the main window; lines naming no file pass"
 new_dist
 text_file B.TXT <<<"present"
 inf <<'EOF'
@@ -102,8 +102,10 @@ inf <<'EOF'
 Application=Morvane
 Titre=Fichiers manquants
 [Fichiers]
-; a comment, then a blank line
+; a comment, then a blank line, a line without "=" and a lone "=": none names a file
 
+Texte sans signe égal
+=
 Fichier A=A.TXT
 Fichier B=B.TXT
 Bibliothèque=%C.DLL
