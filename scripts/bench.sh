@@ -62,6 +62,19 @@ mkdir -p "$bench_unix/empty"
 cp "$dist/SETUP.EXE" "$dist/plan.txt" "$bench_unix/empty/"
 printf '[Install]\r\nApplication=%s\r\nTitre=%s\r\n[Fichiers]\r\n' "$app" "$app" \
     >"$bench_unix/empty/SETUP.INF"
+# Start-up on a script of 10,000 lines: [Fichiers] lines naming ten small
+# files, so the size pre-scan probes each; timed to the DIRECTORY dialog,
+# where the robot cancels, against the same run on the empty script.
+mkdir -p "$bench_unix/long/small"
+cp "$dist/SETUP.EXE" "$bench_unix/long/"
+for i in $(seq 0 9); do head -c 1000 /dev/urandom >"$bench_unix/long/small/S$i.DAT"; done
+{
+    printf '[Install]\r\nApplication=%s\r\nTitre=%s\r\n[Fichiers]\r\n' "$app" "$app"
+    for i in $(seq 1 9996); do printf 'Ligne %d=small\\S%d.DAT\r\n' "$i" $((i % 10)); done
+} >"$bench_unix/long/SETUP.INF"
+printf 'dir cancel\n' >"$bench_unix/long/plan.txt"
+printf 'dir cancel\n' >"$bench_unix/empty/cancel.txt"
+
 # One server for all the runs, started outside the timings.
 wineserver -p
 now() { date +%s%N; }
@@ -79,6 +92,17 @@ install_once() {
         diff -rq "$dist/data" "$installed/data" >/dev/null ||
             { echo "bench: the installed files differ from the payload" >&2; exit 1; }
     fi
+    echo $(( (end - start) / 1000000 ))
+}
+
+# Runs the installer in folder $1 with plan $2 up to its DIRECTORY dialog.
+startup_once() {
+    local start end
+    start=$(now)
+    wine "$build/robot.exe" -version nt40 -timeout 600 "$bench_win\\$1\\SETUP.EXE" \
+        "$bench_win\\$1\\$2" "$bench_win\\transcript.txt" >/dev/null 2>&1 </dev/null ||
+        { echo "bench: the start-up run failed:" >&2; cat "$bench_unix/transcript.txt" >&2; exit 1; }
+    end=$(now)
     echo $(( (end - start) / 1000000 ))
 }
 
@@ -100,11 +124,13 @@ seconds() { awk -v ms="$1" 'BEGIN { printf "%.2f s", ms / 1000 }'; }
 # A first pass of each, not counted, warms the page cache and Wine.
 install_once dist >/dev/null
 copy_once >/dev/null
-install_ms="" copy_ms="" empty_ms=""
+install_ms="" copy_ms="" empty_ms="" long_ms="" short_ms=""
 for _ in $(seq 1 "$runs"); do
     install_ms="$install_ms $(install_once dist)"
     copy_ms="$copy_ms $(copy_once)"
     empty_ms="$empty_ms $(install_once empty)"
+    long_ms="$long_ms $(startup_once long plan.txt)"
+    short_ms="$short_ms $(startup_once empty cancel.txt)"
 done
 mi=$(median <<<"$install_ms")
 mc=$(median <<<"$copy_ms")
@@ -115,4 +141,9 @@ echo "installer with nothing to copy, ms:$empty_ms"
 echo "median installer: $(seconds "$mi")   median CopyFileA loop: $(seconds "$mc")" \
      "  median installer with nothing to copy: $(seconds "$me")"
 awk -v a="$mi" -v b="$mc" 'BEGIN { printf "ratio installer / CopyFileA: %.2f\n", a / b }'
+ml=$(median <<<"$long_ms")
+ms=$(median <<<"$short_ms")
+echo "start-up to the DIRECTORY dialog, 10,000-line script, ms:$long_ms"
+echo "start-up to the DIRECTORY dialog, empty script, ms:$short_ms"
+echo "median start-up: 10,000-line script $(seconds "$ml"), empty script $(seconds "$ms")"
 rm -rf "$bench_unix" "$installed"
