@@ -183,8 +183,9 @@ Après=APRES.TXT
 EOF
 # Files of the installer's process may not pass 100 KiB: the write that
 # crosses the limit takes half a block, the next one fails. The wineserver
-# must not run under the limit, so one is started beforehand.
-wineserver -w
+# must not run under the limit, so one is started beforehand (after waiting,
+# boundedly, for a running one to go: a persistent one would never go).
+timeout 20 wineserver -w || true
 wineserver -p10
 (
     trap '' XFSZ
