@@ -10,21 +10,8 @@
 # Leaves nothing running.
 # Usage: bench.sh BUILD_DIR   (BENCH_RUNS=n for another number of runs)
 set -eu
-build=${1:-build}
 runs=${BENCH_RUNS:-5}
-cd "$(dirname "$0")/.."
-root=$(pwd)
-build=$(cd "$build" && pwd)
-export MORVANE_WINEPREFIX="$build/wineprefix"
-DISPLAY=$("$root/scripts/display.sh" "$build")
-export DISPLAY
-cleanup() {
-    ( . "$root/scripts/env.sh"; wineserver -k ) >/dev/null 2>&1 || true
-    "$root/scripts/display.sh" "$build" stop
-}
-trap cleanup EXIT
-"$root/scripts/prefix.sh"
-. "$root/scripts/env.sh"
+. "$(dirname "$0")/session.sh" "${1:-build}"
 
 bench_unix="$WINEPREFIX/drive_c/bench"
 bench_win='C:\bench'

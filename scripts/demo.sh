@@ -7,26 +7,7 @@
 # nothing running.
 # Usage: demo.sh BUILD_DIR
 set -eu
-build=${1:-build}
-cd "$(dirname "$0")/.."
-root=$(pwd)
-build=$(cd "$build" && pwd)
-export MORVANE_WINEPREFIX="$build/wineprefix"
-
-interactive=0
-if [ -n "${DISPLAY:-}" ]; then
-    interactive=1
-else
-    DISPLAY=$("$root/scripts/display.sh" "$build")
-    export DISPLAY
-fi
-cleanup() {
-    ( . "$root/scripts/env.sh"; wineserver -k ) >/dev/null 2>&1 || true
-    [ "$interactive" = 1 ] || "$root/scripts/display.sh" "$build" stop
-}
-trap cleanup EXIT
-"$root/scripts/prefix.sh"
-. "$root/scripts/env.sh"
+. "$(dirname "$0")/session.sh" "${1:-build}" keep-display
 
 # The distribution: INSTALL.EXE beside INSTALL.INF and the product's files.
 # Texts are kept in UTF-8 in the sources and shipped in CP1252 with CR LF.
