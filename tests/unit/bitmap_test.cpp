@@ -11,7 +11,7 @@
 
 namespace {
 
-struct BmpSpec {
+struct BmpShape {
     int32_t width = 5, height = 3;      // height < 0: top-down
     uint16_t bitCount = 24;
     uint32_t headerSize = 40;
@@ -22,7 +22,7 @@ struct BmpSpec {
 };
 
 // The colour a generated bitmap shows at (x, y), y counted from the top.
-COLORREF Expected(const BmpSpec &s, int x, int y)
+COLORREF Expected(const BmpShape &s, int x, int y)
 {
     if (s.bitCount <= 8) {
         int i = (x * 3 + y * 5) % (1 << s.bitCount);
@@ -44,7 +44,7 @@ void Put16(std::vector<uint8_t> &b, size_t at, uint16_t v)
 }
 
 // A complete file: file header, information header, palette, pixels.
-std::vector<uint8_t> MakeBmp(const BmpSpec &s)
+std::vector<uint8_t> MakeBmp(const BmpShape &s)
 {
     int rows = s.height < 0 ? -s.height : s.height;
     uint32_t stride = (static_cast<uint32_t>(s.width) * s.bitCount + 31) / 32 * 4;
@@ -184,28 +184,28 @@ protected:
 
 TEST_F(BitmapLoad, CommonDepthsBothOrientationsLoadPixelForPixel)
 {
-    std::vector<BmpSpec> specs;
+    std::vector<BmpShape> shapes;
     for (uint16_t depth : {1, 4, 8, 24, 32})
         for (int32_t height : {3, -3}) {
-            BmpSpec s;
+            BmpShape s;
             s.bitCount = depth;
             s.height = height;
-            specs.push_back(s);
+            shapes.push_back(s);
         }
-    BmpSpec noSize;                   // biSizeImage 0: computed from the dimensions
+    BmpShape noSize;                   // biSizeImage 0: computed from the dimensions
     noSize.sizeImage = 0;
     noSize.width = 7;
-    BmpSpec v5;                       // the header that current writers use
+    BmpShape v5;                       // the header that current writers use
     v5.headerSize = 124;
     v5.bitCount = 32;
     v5.height = -4;
-    BmpSpec padded;                   // biSizeImage beyond the rows is read too
+    BmpShape padded;                   // biSizeImage beyond the rows is read too
     padded.sizeImage = 16 * 3 + 2;
     padded.tail = 2;
-    specs.insert(specs.end(), {noSize, v5, padded});
+    shapes.insert(shapes.end(), {noSize, v5, padded});
 
     MessageBoxAnswerer boxes;
-    for (const BmpSpec &s : specs) {
+    for (const BmpShape &s : shapes) {
         SCOPED_TRACE(testing::Message() << s.bitCount << " bits, " << s.width << " x "
                                         << s.height << ", header " << s.headerSize);
         std::string path = dir + "depth.bmp";
@@ -229,7 +229,7 @@ TEST_F(BitmapLoad, CommonDepthsBothOrientationsLoadPixelForPixel)
 
 TEST_F(BitmapLoad, SignatureIsNotLookedAt)
 {
-    std::vector<uint8_t> bytes = MakeBmp(BmpSpec{});
+    std::vector<uint8_t> bytes = MakeBmp(BmpShape{});
     bytes[0] = 'X';
     bytes[1] = 'Y';
     WriteBytes(dir + "nosig.bmp", bytes);
@@ -272,11 +272,11 @@ TEST_F(BitmapLoad, HeadersThatDoNotHoldTogetherAreUnreadable)
 {
     struct Case {
         const char *what;
-        BmpSpec spec;
+        BmpShape shape;
         void (*spoil)(std::vector<uint8_t> &);
     };
-    auto size = [](BmpSpec s, int64_t sizeImage) { s.sizeImage = sizeImage; return s; };
-    BmpSpec eight;
+    auto size = [](BmpShape s, int64_t sizeImage) { s.sizeImage = sizeImage; return s; };
+    BmpShape eight;
     eight.bitCount = 8;
     const Case cases[] = {
         { "bfOffBits inside the information header", {}, [](std::vector<uint8_t> &b) { Put32(b, 10, 30); } },
@@ -308,7 +308,7 @@ TEST_F(BitmapLoad, HeadersThatDoNotHoldTogetherAreUnreadable)
     std::string path = dir + "bad.bmp";
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<uint8_t> bytes = MakeBmp(c.spec);
+        std::vector<uint8_t> bytes = MakeBmp(c.shape);
         if (c.spoil)
             c.spoil(bytes);
         WriteBytes(path, bytes);
@@ -328,10 +328,10 @@ TEST_F(BitmapLoad, HeadersThatDoNotHoldTogetherAreUnreadable)
 
 TEST_F(BitmapLoad, FileCutShortAtEachOfTheThreeReads)
 {
-    BmpSpec eight;
+    BmpShape eight;
     eight.bitCount = 8;
     std::vector<uint8_t> whole = MakeBmp(eight);
-    BmpSpec unsized;
+    BmpShape unsized;
     unsized.sizeImage = 0;
     std::vector<uint8_t> wholeUnsized = MakeBmp(unsized);
     const struct { const char *what; const std::vector<uint8_t> *bytes; size_t keep; } cuts[] = {
@@ -418,7 +418,7 @@ protected:
 
 TEST_F(BackgroundWindow, BitmapBesideTheInstallerIsTiledFromTheOrigin)
 {
-    BmpSpec s;
+    BmpShape s;
     s.width = 7;
     s.height = 5;
     Beside("bmptile.bmp", MakeBmp(s));
@@ -484,7 +484,7 @@ TEST_F(BackgroundWindow, OverlongPathIsReportedWholeAndItsCutFormNeverOpened)
 {
     std::string name(140 - exeDir.size(), 'n');
     name += ".bmp";
-    Beside(name.substr(0, 127 - exeDir.size()), MakeBmp(BmpSpec{}));
+    Beside(name.substr(0, 127 - exeDir.size()), MakeBmp(BmpShape{}));
     MessageBoxAnswerer boxes;
     Open(name.c_str());
     ASSERT_EQ(1u, boxes.Seen().size());
