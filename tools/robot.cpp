@@ -588,8 +588,10 @@ bool WhenFile(HWND dialog, const std::string &substring, int percent, bool press
         std::string file = ItemText(dialog, ID_FILE);
         if (file.find(substring) != std::string::npos &&
             PercentOf(ItemText(dialog, ID_FILEPCT)) >= percent) {
-            if (!press && !R.shots.empty())
-                Sleep(20);
+            // A new file's name shows a moment before its "0 %" replaces
+            // the last file's percentage: the texts are read again a little
+            // later, the thread held, so that passing state is never taken.
+            Sleep(20);
             SuspendThread(R.pi.hThread);
             file = ItemText(dialog, ID_FILE);
             bool still = file.find(substring) != std::string::npos &&
