@@ -128,9 +128,7 @@ static void PrescanFiles()
     while ((length = ReadScriptLine(Globals.pScript + Globals.scriptPos, &Globals.keyLength,
                                     &Globals.pValue, &Globals.valueLength)) != 0) {
         Globals.scriptPos += length;
-        // Blank and comment lines name nothing, and neither does a line with
-        // text but no "=" (it has no value to read) nor a lone "=".
-        if (Globals.pValue == nullptr || (Globals.keyLength == 0 && Globals.valueLength == 0))
+        if (!LineNamesFile())
             continue;
         if (Globals.valueLength > 0 && Globals.pValue[0] == '%') {
             if (PlatformId() == VER_PLATFORM_WIN32s)
@@ -138,15 +136,8 @@ static void PrescanFiles()
             Globals.pValue++;
             Globals.valueLength--;
         }
-        // A source path that does not fit is reported like a missing file,
-        // never probed under its cut name.
-        int32_t end = AppendText(Globals.szModulePath, sizeof Globals.szModulePath,
-                                 Globals.dirLength, Globals.pValue, Globals.valueLength);
-        Globals.hSource = INVALID_HANDLE_VALUE;
-        if (end == Globals.dirLength + Globals.valueLength)
-            Globals.hSource = CreateFileA(Globals.szModulePath, GENERIC_READ, FILE_SHARE_READ,
-                                          nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
-                                          nullptr);
+        // A source path that does not fit is reported like a missing file.
+        Globals.hSource = OpenSourceFile();
         if (Globals.hSource == INVALID_HANDLE_VALUE) {
             ShowMessageArg(Globals.hInstance, Globals.szClassName, nullptr, IDS_CANTOPEN,
                            Globals.szModulePath, MB_ICONINFORMATION);

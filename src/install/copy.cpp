@@ -40,15 +40,13 @@ static void AddCount(int32_t *counter, DWORD count)
         *counter += static_cast<int32_t>(count);
 }
 
-// Puts the line's value after the first `length` characters of path. A
-// path that does not fit is refused rather than cut: no file is ever read
-// or written under a cut name.
+// Puts the line's value after the first `length` characters of path.
+// Returns false when it does not fit: the cut path is left for a message to
+// name, but no file is ever read or written under it.
 static bool PutValue(char *path, int32_t capacity, int32_t length)
 {
-    if (length + Globals.valueLength >= capacity)
-        return false;
-    AppendText(path, capacity, length, Globals.pValue, Globals.valueLength);
-    return true;
+    return AppendText(path, capacity, length, Globals.pValue, Globals.valueLength) ==
+           length + Globals.valueLength;
 }
 
 // Created empty, so that a longer file already there keeps no old tail.
@@ -92,17 +90,26 @@ static HANDLE OpenDestTarget(HWND hwnd)
     return CreateDestination();
 }
 
+bool LineNamesFile()
+{
+    return Globals.pValue != nullptr && (Globals.keyLength != 0 || Globals.valueLength != 0);
+}
+
+HANDLE OpenSourceFile()
+{
+    if (!PutValue(Globals.szModulePath, sizeof Globals.szModulePath, Globals.dirLength))
+        return INVALID_HANDLE_VALUE;
+    return CreateFileA(Globals.szModulePath, GENERIC_READ, FILE_SHARE_READ, nullptr,
+                       OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+}
+
 // Opens the source of the current line and takes its length; false when
 // the file is passed over (counted, and reported when start-up has not).
 static bool OpenSource(HWND hwnd)
 {
     // An overlong source path fails like a missing file, which start-up has
     // reported: counted, no box.
-    Globals.hSource = INVALID_HANDLE_VALUE;
-    if (PutValue(Globals.szModulePath, sizeof Globals.szModulePath, Globals.dirLength))
-        Globals.hSource = CreateFileA(Globals.szModulePath, GENERIC_READ, FILE_SHARE_READ,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
-                                      nullptr);
+    Globals.hSource = OpenSourceFile();
     if (Globals.hSource == INVALID_HANDLE_VALUE) {
         Globals.errorCount++;
         return false;
@@ -129,8 +136,7 @@ void OnNextFile(HWND hwnd)
         Post(hwnd, UM_ENDCOPY);
         return;
     }
-    // Blank lines, comments, a lone "=" and text without "=" name no file.
-    if (Globals.pValue == nullptr || (Globals.keyLength == 0 && Globals.valueLength == 0)) {
+    if (!LineNamesFile()) {
         Post(hwnd, UM_NEXTFILE);
         return;
     }

@@ -25,6 +25,12 @@ void DrawProgressBar(HWND dialog, int id, WORD percent);
 void OnNextFile(HWND hwnd);
 void OnCopyBlock(HWND hwnd);
 int32_t GetFileLength(HANDLE file);
+// The current [Fichiers] line names a file: blank and comment lines, a lone
+// "=" and text without "=" (no value to read) do not.
+bool LineNamesFile();
+// Opens the current line's source (its value after the installer's directory)
+// for reading; a path that does not fit is never opened under a cut name.
+HANDLE OpenSourceFile();
 int32_t CreatePathDirs(const char *caption, HWND owner, char *path);
 
 #endif
