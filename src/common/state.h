@@ -89,6 +89,9 @@ struct InstallState {
 
 extern InstallState Globals;
 
+// Posts the next install step to the main window; steps carry no parameters.
+inline void PostStep(HWND hwnd, UINT step) { PostMessageA(hwnd, step, 0, 0); }
+
 // dwPlatformId of the running system: 0 means Win32s.
 inline DWORD PlatformId() { return Globals.osVersion.dwPlatformId; }
 

@@ -7,11 +7,6 @@
 #include "script.h"
 #include "install.h"
 
-static void Post(HWND hwnd, UINT step)
-{
-    PostMessageA(hwnd, step, 0, 0);
-}
-
 static void Notify(WPARAM id)
 {
     SendMessageA(Globals.hwndCopy, WM_COMMAND, id, 0);
@@ -133,17 +128,17 @@ void OnNextFile(HWND hwnd)
     Globals.lineLength = ReadScriptLine(Globals.pScript + Globals.scriptPos, &Globals.keyLength,
                                         &Globals.pValue, &Globals.valueLength);
     if (Globals.lineLength == 0) {
-        Post(hwnd, UM_ENDCOPY);
+        PostStep(hwnd, UM_ENDCOPY);
         return;
     }
     if (!LineNamesFile()) {
-        Post(hwnd, UM_NEXTFILE);
+        PostStep(hwnd, UM_NEXTFILE);
         return;
     }
     bool toWindows = Globals.valueLength > 0 && Globals.pValue[0] == '%';
     if (toWindows) {
         if (PlatformId() == VER_PLATFORM_WIN32s) {
-            Post(hwnd, UM_NEXTFILE);
+            PostStep(hwnd, UM_NEXTFILE);
             return;
         }
         Globals.pValue++;
@@ -155,7 +150,7 @@ void OnNextFile(HWND hwnd)
     Notify(IDC_FILE);
 
     if (!OpenSource(hwnd)) {
-        Post(hwnd, UM_NEXTFILE);
+        PostStep(hwnd, UM_NEXTFILE);
         return;
     }
     Globals.hDest = toWindows ? OpenWindowsTarget() : OpenDestTarget(hwnd);
@@ -165,12 +160,12 @@ void OnNextFile(HWND hwnd)
         Globals.errorCount++;
         int answer = ShowMessageArg(Globals.hInstance, Globals.szClassName, hwnd, IDS_CANTOPEN,
                                     Globals.szTarget, MB_OKCANCEL | MB_ICONERROR);
-        Post(hwnd, answer == IDCANCEL ? UM_REPORT : UM_NEXTFILE);
+        PostStep(hwnd, answer == IDCANCEL ? UM_REPORT : UM_NEXTFILE);
         return;
     }
     Globals.fileDone = 0;
     Notify(IDC_FILEPCT);
-    Post(hwnd, UM_COPYBLOCK);
+    PostStep(hwnd, UM_COPYBLOCK);
 }
 
 static void FinishFile()
@@ -186,7 +181,7 @@ void OnCopyBlock(HWND hwnd)
     if (Globals.cancelled) {
         CloseFiles();
         Globals.errorCount++;
-        Post(hwnd, UM_ENDCOPY);
+        PostStep(hwnd, UM_ENDCOPY);
         return;
     }
     if (!ReadFile(Globals.hSource, Globals.copyBuffer, sizeof Globals.copyBuffer,
@@ -194,7 +189,7 @@ void OnCopyBlock(HWND hwnd)
         CloseFiles();
         Globals.errorCount++;
         Report(hwnd, IDS_CANTREAD, Globals.szModulePath, MB_ICONERROR);
-        Post(hwnd, UM_NEXTFILE);
+        PostStep(hwnd, UM_NEXTFILE);
         return;
     }
     if (Globals.bytesRead > 0) {
@@ -206,7 +201,7 @@ void OnCopyBlock(HWND hwnd)
             CloseFiles();
             Globals.errorCount++;
             Report(hwnd, IDS_CANTWRITE, Globals.szTarget, MB_ICONERROR);
-            Post(hwnd, UM_NEXTFILE);
+            PostStep(hwnd, UM_NEXTFILE);
             return;
         }
         AddCount(&Globals.fileDone, count);
@@ -214,11 +209,11 @@ void OnCopyBlock(HWND hwnd)
         Notify(IDC_FILEPCT);
     }
     if (Globals.bytesRead == sizeof Globals.copyBuffer) {
-        Post(hwnd, UM_COPYBLOCK);
+        PostStep(hwnd, UM_COPYBLOCK);
         return;
     }
     FinishFile();
-    Post(hwnd, UM_NEXTFILE);
+    PostStep(hwnd, UM_NEXTFILE);
 }
 
 // Returns the length of an open file, its position unchanged; -1 when the

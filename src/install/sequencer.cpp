@@ -9,11 +9,6 @@
 #include "shell.h"
 #include <dde.h>
 
-static void Post(HWND hwnd, UINT step)
-{
-    PostMessageA(hwnd, step, 0, 0);
-}
-
 static void OnStart(HWND hwnd)
 {
     INT_PTR result = DialogBoxParamA(Globals.hInstance, "Directory", hwnd, DirectoryDlgProc, 0);
@@ -25,12 +20,12 @@ static void OnStart(HWND hwnd)
     // tell the user the installation did not run through.
     if (result == -1) {
         Globals.errorCount++;
-        Post(hwnd, UM_REPORT);
+        PostStep(hwnd, UM_REPORT);
         return;
     }
     if (FindSection(Globals.szClassName, hwnd, Globals.szFilesSection, 1, Globals.pScript,
                     &Globals.scriptPos) != 0) {
-        Post(hwnd, UM_REPORT);
+        PostStep(hwnd, UM_REPORT);
         Globals.errorCount++;
         return;
     }
@@ -38,21 +33,21 @@ static void OnStart(HWND hwnd)
     Globals.cancelled = 0;
     Globals.totalDone = 0;
     Globals.lineLength = 0;
-    Post(hwnd, UM_NEXTFILE);
+    PostStep(hwnd, UM_NEXTFILE);
 }
 
 static void OnEndCopy(HWND hwnd)
 {
     DestroyWindow(Globals.hwndCopy);
     Globals.hwndCopy = nullptr;
-    Post(hwnd, Globals.cancelled ? UM_REPORT : UM_SHORTCUTS);
+    PostStep(hwnd, Globals.cancelled ? UM_REPORT : UM_SHORTCUTS);
 }
 
 static void OnShortcuts(HWND hwnd)
 {
     if (FindSection(Globals.szClassName, hwnd, Globals.szGroupSection, 0, Globals.pScript,
                     &Globals.scriptPos) != 0) {
-        Post(hwnd, UM_REGISTER);
+        PostStep(hwnd, UM_REGISTER);
         return;
     }
     // The capture is held for the whole step; each of its ends releases it.

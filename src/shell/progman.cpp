@@ -103,7 +103,7 @@ void StartProgmanGroup(HWND hwnd)
         Globals.errorCount++;
         ReleaseCapture();
         ShowMessage(Globals.hInstance, Globals.szTitle, hwnd, IDS_NOPROGMAN, MB_ICONERROR);
-        PostMessageA(hwnd, UM_REGISTER, 0, 0);
+        PostStep(hwnd, UM_REGISTER);
         return;
     }
     Globals.hDdeCommands = GlobalAlloc(GMEM_DDESHARE | GMEM_ZEROINIT | GMEM_MOVEABLE,
@@ -146,7 +146,7 @@ LRESULT OnDdeAck(HWND hwnd, WPARAM wParam, LPARAM lParam)
     // A refused command moves on like an accepted one.
     StopWait(hwnd);
     phase = DDE_ACKNOWLEDGED;
-    PostMessageA(hwnd, UM_NEXTITEM, 0, 0);
+    PostStep(hwnd, UM_NEXTITEM);
     return 0;
 }
 
@@ -232,5 +232,5 @@ void OnDdeTimeout(HWND hwnd)
     Globals.errorCount++;
     ReleaseCapture();
     ShowMessage(Globals.hInstance, Globals.szTitle, hwnd, IDS_NOPROGMAN, MB_ICONERROR);
-    PostMessageA(hwnd, UM_REGISTER, 0, 0);
+    PostStep(hwnd, UM_REGISTER);
 }

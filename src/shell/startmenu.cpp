@@ -116,7 +116,7 @@ static int32_t MakeStartFolder(HWND hwnd)
 void MakeStartMenuLinks(HWND hwnd)
 {
     if (MakeStartFolder(hwnd) != 0) {
-        PostMessageA(hwnd, UM_REGISTER, 0, 0);
+        PostStep(hwnd, UM_REGISTER);
         return;
     }
     FindSection(Globals.szClassName, hwnd, Globals.szGroupSection, 1, Globals.pScript,
@@ -142,5 +142,5 @@ void MakeStartMenuLinks(HWND hwnd)
         Globals.scriptPos += Globals.lineLength;
     }
     ReleaseCapture();
-    PostMessageA(hwnd, UM_REGISTER, 0, 0);
+    PostStep(hwnd, UM_REGISTER);
 }
