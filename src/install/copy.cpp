@@ -87,7 +87,7 @@ static HANDLE OpenDestTarget(HWND hwnd)
 
 bool LineNamesFile()
 {
-    return Globals.pValue != nullptr && (Globals.keyLength != 0 || Globals.valueLength != 0);
+    return LineNamesFile(Globals.keyLength, Globals.pValue, Globals.valueLength);
 }
 
 HANDLE OpenSourceFile()

@@ -15,4 +15,12 @@ int32_t ScanForSection(const char *name, const char *text, int32_t *position);
 int32_t ReadScriptLine(char *line, int32_t *keyLength, char **pValue,
                        int32_t *valueLength);
 
+// Whether a [Fichiers] line names a file, from what ReadScriptLine made of
+// it: blank and comment lines, text without "=" (no value to read) and a
+// lone "=" do not.
+inline bool LineNamesFile(int32_t keyLength, const char *pValue, int32_t valueLength)
+{
+    return pValue != nullptr && (keyLength != 0 || valueLength != 0);
+}
+
 #endif
