@@ -79,13 +79,12 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "resource.h"
 
 namespace {
 
+// The message text of a system message box.
 const int ID_MSGTEXT = 0xFFFF;
-const int ID_DIRECTORY = 257, ID_INSTALL = 259, ID_ANNULER = 260;
-const int ID_PROMPT = 256, ID_SIZE = 258;
-const int ID_FILE = 256, ID_TOTALPCT = 259, ID_FILEPCT = 260, ID_STOP = 261;
 
 enum Kind { K_NONE, K_MAIN, K_BOX, K_DIR, K_COPY };
 
@@ -168,9 +167,9 @@ Kind KindOf(HWND hwnd)
 {
     if (ClassOf(hwnd) != "#32770")
         return K_MAIN;
-    if (GetDlgItem(hwnd, ID_STOP))
+    if (GetDlgItem(hwnd, IDC_STOP))
         return K_COPY;
-    HWND edit = GetDlgItem(hwnd, ID_DIRECTORY);
+    HWND edit = GetDlgItem(hwnd, IDC_DIRECTORY);
     if (edit && lstrcmpiA(ClassOf(edit).c_str(), "Edit") == 0)
         return K_DIR;
     if (GetDlgItem(hwnd, ID_MSGTEXT) && (GetDlgItem(hwnd, IDOK) || GetDlgItem(hwnd, IDCANCEL)))
@@ -373,9 +372,9 @@ std::string DescribeBox(HWND box)
 
 std::string DescribeDir(HWND dialog)
 {
-    return "dir " + Quote(TextOf(dialog)) + " prompt=" + Quote(ItemText(dialog, ID_PROMPT)) +
-           " edit=" + Quote(ItemText(dialog, ID_DIRECTORY)) +
-           " size=" + Quote(ItemText(dialog, ID_SIZE));
+    return "dir " + Quote(TextOf(dialog)) + " prompt=" + Quote(ItemText(dialog, IDC_PROMPT)) +
+           " edit=" + Quote(ItemText(dialog, IDC_DIRECTORY)) +
+           " size=" + Quote(ItemText(dialog, IDC_SIZE));
 }
 
 std::string DescribeCopy(HWND dialog)
@@ -387,7 +386,7 @@ std::string DescribeCopy(HWND dialog)
             label = TextOf(child);
     }
     return "copy " + Quote(TextOf(dialog)) + " label=" + Quote(label) +
-           " button=" + Quote(ItemText(dialog, ID_STOP));
+           " button=" + Quote(ItemText(dialog, IDC_STOP));
 }
 
 std::string Describe(HWND hwnd)
@@ -543,18 +542,18 @@ bool DoDir(HWND dialog, const std::string &arg, const std::string &line)
     Emit(DescribeDir(dialog));
     if (arg == "keep" || arg == "enter") {
         if (arg == "keep")
-            Press(dialog, ID_INSTALL);
+            Press(dialog, IDC_INSTALL);
         else
             Key(dialog, VK_RETURN);
     } else if (arg == "type") {
         std::string text = Rest(line, 2);
         DWORD_PTR ignored;
-        SendMessageTimeoutA(GetDlgItem(dialog, ID_DIRECTORY), WM_SETTEXT, 0,
+        SendMessageTimeoutA(GetDlgItem(dialog, IDC_DIRECTORY), WM_SETTEXT, 0,
                             reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG, 5000,
                             &ignored);
-        Press(dialog, ID_INSTALL);
+        Press(dialog, IDC_INSTALL);
     } else if (arg == "cancel") {
-        Press(dialog, ID_ANNULER);
+        Press(dialog, IDC_CANCEL);
     } else if (arg == "esc") {
         Key(dialog, VK_ESCAPE);
     } else if (arg == "close") {
@@ -585,20 +584,20 @@ bool WhenFile(HWND dialog, const std::string &substring, int percent, bool press
             Fail("missing " + action);
             return false;
         }
-        std::string file = ItemText(dialog, ID_FILE);
+        std::string file = ItemText(dialog, IDC_FILE);
         if (file.find(substring) != std::string::npos &&
-            PercentOf(ItemText(dialog, ID_FILEPCT)) >= percent) {
+            PercentOf(ItemText(dialog, IDC_FILEPCT)) >= percent) {
             // A new file's name shows a moment before its "0 %" replaces
             // the last file's percentage: the texts are read again a little
             // later, the thread held, so that passing state is never taken.
             Sleep(20);
             SuspendThread(R.pi.hThread);
-            file = ItemText(dialog, ID_FILE);
+            file = ItemText(dialog, IDC_FILE);
             bool still = file.find(substring) != std::string::npos &&
-                         PercentOf(ItemText(dialog, ID_FILEPCT)) >= percent;
+                         PercentOf(ItemText(dialog, IDC_FILEPCT)) >= percent;
             if (still) {
                 if (press)
-                    Press(dialog, ID_STOP);
+                    Press(dialog, IDC_STOP);
                 SaveScreen("copy");
             }
             ResumeThread(R.pi.hThread);
@@ -671,9 +670,9 @@ bool CopyTexts()
                 continue;
             R.copy = hwnd;
             SuspendThread(R.pi.hThread);
-            std::string line = "copy file=" + Quote(ItemText(hwnd, ID_FILE)) +
-                               " filepct=" + Quote(ItemText(hwnd, ID_FILEPCT)) +
-                               " totalpct=" + Quote(ItemText(hwnd, ID_TOTALPCT));
+            std::string line = "copy file=" + Quote(ItemText(hwnd, IDC_FILE)) +
+                               " filepct=" + Quote(ItemText(hwnd, IDC_FILEPCT)) +
+                               " totalpct=" + Quote(ItemText(hwnd, IDC_TOTALPCT));
             ResumeThread(R.pi.hThread);
             Emit(line);
             return true;

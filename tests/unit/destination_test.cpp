@@ -4,6 +4,7 @@
 #include <string>
 #include "state.h"
 #include "install.h"
+#include "resource.h"
 
 namespace {
 // Runs MakeDestination with the current directory set to dir.
@@ -100,8 +101,8 @@ struct DialogTexts {
 DialogTexts InitDirectoryDialog(DWORD platform, int32_t totalSize)
 {
     Globals.hInstance = GetModuleHandleA(nullptr);
-    LoadStringA(Globals.hInstance, 2, Globals.szDirPrompt, sizeof Globals.szDirPrompt);
-    LoadStringA(Globals.hInstance, 3, Globals.szSizeFormat, sizeof Globals.szSizeFormat);
+    LoadStringA(Globals.hInstance, IDS_DIRPROMPT, Globals.szDirPrompt, sizeof Globals.szDirPrompt);
+    LoadStringA(Globals.hInstance, IDS_SIZEFORMAT, Globals.szSizeFormat, sizeof Globals.szSizeFormat);
     Globals.osVersion.dwPlatformId = platform;
     Globals.totalSize = totalSize;
     strcpy(Globals.szApplication, "Morvane");
@@ -115,11 +116,11 @@ DialogTexts InitDirectoryDialog(DWORD platform, int32_t totalSize)
     char text[300];
     GetWindowTextA(dialog, text, sizeof text);
     t.caption = text;
-    GetDlgItemTextA(dialog, 256, text, sizeof text);
+    GetDlgItemTextA(dialog, IDC_PROMPT, text, sizeof text);
     t.prompt = text;
-    GetDlgItemTextA(dialog, 257, text, sizeof text);
+    GetDlgItemTextA(dialog, IDC_DIRECTORY, text, sizeof text);
     t.edit = text;
-    GetDlgItemTextA(dialog, 258, text, sizeof text);
+    GetDlgItemTextA(dialog, IDC_SIZE, text, sizeof text);
     t.size = text;
     DestroyWindow(dialog);
     DestroyWindow(parent);
