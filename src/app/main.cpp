@@ -7,6 +7,7 @@
 #include "script.h"
 #include "app.h"
 #include "install.h"
+#include "sizes.h"
 
 // Exit code when start-up ends before the message loop has run, so that a
 // calling script can tell a run that never started from a finished one.
@@ -91,21 +92,16 @@ static bool MakeScriptPath()
 
 static char *SettingFor()
 {
-    static const struct { const char *name; char *field; } keys[] = {
-        { Globals.szBitmapKey, Globals.szBitmapFile },
-        { Globals.szApplicationKey, Globals.szApplication },
-        { Globals.szTitleKey, Globals.szTitle },
-        { Globals.szDirectoryKey, Globals.szDestDir },
-        { Globals.szGroupKey, Globals.szGroupFile },
+    const char *const names[INSTALL_KEY_COUNT] = {
+        Globals.szBitmapKey, Globals.szApplicationKey, Globals.szTitleKey,
+        Globals.szDirectoryKey, Globals.szGroupKey,
     };
-    const char *line = Globals.pScript + Globals.scriptPos;
-    for (const auto &k : keys) {
-        // Only as many bytes as the name holds are compared: "TitreX" counts
-        // as "Titre". A line shorter than the name differs at its end.
-        if (ComparePrefix(line, k.name, TextLength(k.name)) == 0)
-            return k.field;
-    }
-    return nullptr;
+    char *const fields[INSTALL_KEY_COUNT] = {
+        Globals.szBitmapFile, Globals.szApplication, Globals.szTitle,
+        Globals.szDestDir, Globals.szGroupFile,
+    };
+    int32_t key = MatchInstallKey(Globals.pScript + Globals.scriptPos, names);
+    return key < 0 ? nullptr : fields[key];
 }
 
 static void ReadInstallSettings()
@@ -146,9 +142,7 @@ static void PrescanFiles()
         }
         // Sizes are signed 32-bit counts: a file of 2 GiB or more has no length
         // here (the copy step reports it), and a total beyond 2 GiB stays at the top.
-        int32_t fileLength = GetFileLength(Globals.hSource);
-        int64_t total = static_cast<int64_t>(Globals.totalSize) + (fileLength > 0 ? fileLength : 0);
-        Globals.totalSize = total > INT32_MAX ? INT32_MAX : static_cast<int32_t>(total);
+        Globals.totalSize = AddToTotal(Globals.totalSize, GetFileLength(Globals.hSource));
         CloseHandle(Globals.hSource);
     }
 }

@@ -4,6 +4,7 @@
 #include "text.h"
 #include "install.h"
 #include "shell.h"
+#include "sizes.h"
 
 void CenterWindow(HWND parent, HWND dialog)
 {
@@ -100,7 +101,7 @@ static BOOL OnInitDirectory(HWND dialog)
     }
     SetDlgItemTextA(dialog, IDC_DIRECTORY, Globals.szDestDir);
     wsprintfA(Globals.copyBuffer, Globals.szSizeFormat,
-              static_cast<long>((static_cast<int64_t>(Globals.totalSize) + 1023) / 1024));
+              static_cast<long>(TotalInKo(Globals.totalSize)));
     SetDlgItemTextA(dialog, IDC_SIZE, Globals.copyBuffer);
     return TRUE;
 }

@@ -1,6 +1,7 @@
 // Scanning the install script: lines end at LF (a CR before it belongs to
 // the terminator); the text ends at its first zero byte.
 #include "scan.h"
+#include "text.h"
 
 // Finds the end of the line at text + start: *contentEnd is where the
 // terminator begins; returns the offset just past the terminator.
@@ -74,4 +75,13 @@ int32_t ReadScriptLine(char *line, int32_t *keyLength, char **pValue,
     *pValue = line + value;
     *valueLength = contentEnd - value;
     return length;
+}
+
+int32_t MatchInstallKey(const char *line, const char *const names[INSTALL_KEY_COUNT])
+{
+    // A line shorter than a name differs at its end (its terminator).
+    for (int32_t key = 0; key < INSTALL_KEY_COUNT; key++)
+        if (ComparePrefix(line, names[key], TextLength(names[key])) == 0)
+            return key;
+    return -1;
 }

@@ -23,4 +23,14 @@ inline bool LineNamesFile(int32_t keyLength, const char *pValue, int32_t valueLe
     return pValue != nullptr && (keyLength != 0 || valueLength != 0);
 }
 
+// The [Install] keys, in the order a line is compared with them.
+enum InstallKey : int32_t {
+    KEY_BITMAP, KEY_APPLICATION, KEY_TITLE, KEY_DIRECTORY, KEY_GROUP, INSTALL_KEY_COUNT
+};
+
+// Which [Install] key the line at `line` sets: the first of names (given in
+// InstallKey order) that the line begins with, exact case; -1 for none.
+// Only as many bytes as a name holds are compared, so "TitreX" sets "Titre".
+int32_t MatchInstallKey(const char *line, const char *const names[INSTALL_KEY_COUNT]);
+
 #endif

@@ -150,21 +150,6 @@ LRESULT OnDdeAck(HWND hwnd, WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
-// Builds the item text in szKey: the value with every "%" standing for the
-// destination directory.
-static void MakeItemText()
-{
-    int32_t n = 0;
-    Globals.szKey[0] = '\0';
-    for (const char *p = Globals.szValue; *p != '\0'; p++) {
-        if (*p == '%')
-            n = AppendText(Globals.szKey, sizeof Globals.szKey, n, Globals.szDestDir,
-                           TextLength(Globals.szDestDir));
-        else
-            n = AppendText(Globals.szKey, sizeof Globals.szKey, n, p, 1);
-    }
-}
-
 // Reads the next [Groupe] line that names an item into szKey and szValue.
 // Returns 0, or -1 at the end of the list (end of section, empty or comment
 // line). A line with no value names no command line and is passed over.
@@ -201,7 +186,7 @@ void OnNextItem(HWND hwnd)
         FailAndTerminate(hwnd, IDS_DDELOCK);
         return;
     }
-    MakeItemText();
+    MakeItemText(Globals.szValue, Globals.szDestDir, Globals.szKey, sizeof Globals.szKey);
     wsprintfA(Globals.pDdeCommands, szAddItem, Globals.szKey);
     PostExecute(hwnd);
 }

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 #include <cstdint>
+#include "groupline.h"
 
 // Registry key paths ("A\B\C" below a predefined root).
 int32_t OpenKeyPath(HKEY root, const char *path, REGSAM access, HKEY *key);
@@ -17,18 +18,6 @@ void RegisterProduct();
 
 // Start-menu folder and links (Windows 95/NT branch of UM_SHORTCUTS).
 void MakeStartMenuLinks(HWND hwnd);
-// The fields of one link, from a [Groupe] key and value.
-struct LinkFields {
-    char target[260];
-    char linkFile[260];
-    char description[260];
-    char iconPath[260];
-    int32_t iconIndex;
-};
-// Returns 0, or -1 when the line names no link (an empty key, or a value
-// shorter than the two characters that stand before the target).
-int32_t ReadLinkFields(const char *destDir, const char *folder, const char *key,
-                       const char *value, LinkFields *fields);
 int32_t CreateShellLink(const char *target, const char *linkFile,
                         const char *description, const char *iconPath,
                         int32_t iconIndex);
