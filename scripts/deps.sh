@@ -3,7 +3,7 @@
 # Safe to run again: a machine that has everything returns at once.
 set -euo pipefail
 
-need_pkgs=(g++-mingw-w64-i686 wine wine32:i386 wine64 fonts-wine xvfb xauth x11-apps
+need_pkgs=(g++ g++-mingw-w64-i686 wine wine32:i386 wine64 fonts-wine xvfb xauth x11-apps
            cmake ninja-build googletest clang libclang-rt-14-dev imagemagick make python3)
 
 missing=()

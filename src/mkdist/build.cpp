@@ -1,0 +1,417 @@
+// The build verb: the files of SOURCE, the installer and the uninstaller
+// copied into OUT with their times, the script written beside them in code
+// page 1252 with CR LF, then OUT checked as any distribution.
+#include "build.h"
+#include "checkverb.h"
+#include "codepage.h"
+#include "files.h"
+#include "names.h"
+#include "winnames.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+static const char szUninstaller[] = "PURGEL.EXE";
+static const char szRemovalList[] = "PURGEL.LST";
+
+// One file of SOURCE.
+struct SourceFile {
+    std::string hostPath;
+    std::string value;             // relative path, code page 1252, "\" between parts
+    std::string description;
+};
+
+// Everything the build writes, worked out before anything is written.
+struct Plan {
+    std::vector<SourceFile> files;
+    std::string settings[INSTALL_KEY_COUNT];    // code page 1252; empty: not written
+    std::vector<std::string> links;
+    std::string exeName, scriptName;            // host names in OUT
+    std::string bitmapHost, bitmapName;         // a bitmap copied beside the installer
+    int errors = 0;
+};
+
+static void Fail(Plan &plan, const std::string &text)
+{
+    fprintf(stderr, "mkdist: error: %s\n", text.c_str());
+    plan.errors++;
+}
+
+static bool Convert(Plan &plan, const std::string &what, const std::string &utf8,
+                    std::string *cp1252)
+{
+    std::string bad;
+    if (Utf8ToCp1252(utf8, cp1252, &bad))
+        return true;
+    Fail(plan, what + " holds \"" + bad + "\", which code page 1252 cannot hold");
+    return false;
+}
+
+static bool HasControl(const std::string &text)
+{
+    for (char c : text)
+        if (static_cast<unsigned char>(c) < 0x20)
+            return true;
+    return false;
+}
+
+// An option's text for the script: it must reach the installer unchanged.
+static void OptionText(Plan &plan, const std::string &option, const std::string &utf8,
+                       std::string *cp1252)
+{
+    if (!Convert(plan, option, utf8, cp1252))
+        return;
+    if (HasControl(*cp1252))
+        Fail(plan, option + " holds a control character, which would break the script's lines");
+    else if (!cp1252->empty() && strchr(" \t=", (*cp1252)[0]))
+        Fail(plan, option + " begins with a blank, a tab or \"=\", which the installer drops");
+}
+
+// The name shown in the copy dialog: the file's name without its extension,
+// made safe for the key of a script line.
+static std::string Describe(const std::string &value)
+{
+    std::string name = value.substr(value.rfind('\\') + 1);
+    size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0)
+        name.erase(dot);
+    for (char &c : name)
+        if (c == '=')
+            c = '-';
+    if (name[0] == ';' || name[0] == '[')
+        name[0] = '_';
+    return name.substr(0, 127);
+}
+
+static void AddFile(Plan &plan, const std::string &host, const std::string &relative)
+{
+    std::string what = "file \"" + relative + "\"";
+    SourceFile file;
+    file.hostPath = host;
+    if (!Convert(plan, what, relative, &file.value))
+        return;
+    // On Windows a "\" in a name would make a folder of its part before it.
+    if (relative.find('\\') != std::string::npos) {
+        Fail(plan, what + " has a \"\\\" in its name");
+        return;
+    }
+    if (HasControl(file.value)) {
+        Fail(plan, what + " has a control character in its name");
+        return;
+    }
+    if (strchr("% \t=", file.value[0])) {
+        Fail(plan, what + " cannot be listed: the installer reads a leading \"%\", blank, tab "
+                          "or \"=\" as part of the line, not of the name");
+        return;
+    }
+    for (char &c : file.value)
+        if (c == '/')
+            c = '\\';
+    file.description = Describe(file.value);
+    plan.files.push_back(file);
+}
+
+// Files of a folder first, then its folders, each in byte order of the names.
+static void Collect(Plan &plan, const std::string &host, const std::string &relative)
+{
+    std::vector<std::string> names, folders;
+    if (!ListFolder(host, &names)) {
+        Fail(plan, "cannot read \"" + host + "\": " + strerror(errno));
+        return;
+    }
+    for (const std::string &name : names) {
+        std::string path = host + "/" + name;
+        std::string rel = relative.empty() ? name : relative + "/" + name;
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0) {
+            Fail(plan, "cannot read \"" + path + "\": " + strerror(errno));
+            continue;
+        }
+        bool link = S_ISLNK(st.st_mode);
+        if (link && stat(path.c_str(), &st) != 0) {
+            Fail(plan, "\"" + path + "\" is a broken symbolic link");
+            continue;
+        }
+        if (S_ISDIR(st.st_mode) && link)
+            Fail(plan, "\"" + path + "\" is a symbolic link to a folder, which is not followed");
+        else if (S_ISDIR(st.st_mode))
+            folders.push_back(name);
+        else if (S_ISREG(st.st_mode))
+            AddFile(plan, path, rel);
+        else
+            Fail(plan, "\"" + path + "\" is not a regular file");
+    }
+    for (const std::string &name : folders)
+        Collect(plan, host + "/" + name, relative.empty() ? name : relative + "/" + name);
+}
+
+static std::string BaseName(const std::string &path)
+{
+    return path.substr(path.rfind('/') + 1);
+}
+
+static std::string RealPath(const std::string &path)
+{
+    char resolved[PATH_MAX];
+    return realpath(path.c_str(), resolved) ? resolved : "";
+}
+
+// The bitmap is a file of SOURCE (named by its path there, also installed)
+// or one copied beside the installer under its own name.
+static void PlanBitmap(Plan &plan, const BuildOptions &options)
+{
+    struct stat st;
+    if (stat(options.bitmap.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        Fail(plan, "--bitmap \"" + options.bitmap + "\" is not a file");
+        return;
+    }
+    std::string file = RealPath(options.bitmap), source = RealPath(options.source) + "/";
+    if (file.compare(0, source.size(), source) == 0) {
+        Convert(plan, "--bitmap", file.substr(source.size()), &plan.settings[KEY_BITMAP]);
+        for (char &c : plan.settings[KEY_BITMAP])
+            if (c == '/')
+                c = '\\';
+        return;
+    }
+    plan.bitmapHost = options.bitmap;
+    plan.bitmapName = BaseName(options.bitmap);
+    OptionText(plan, "--bitmap", plan.bitmapName, &plan.settings[KEY_BITMAP]);
+}
+
+static void PlanNames(Plan &plan, const BuildOptions &options)
+{
+    std::string exe;
+    if (Convert(plan, "--installer", options.installer, &exe)) {
+        std::string upper = UpperCp1252(exe);
+        if (upper.size() < 5 || upper.compare(upper.size() - 4, 4, ".EXE") != 0 ||
+            !NotOneName(exe).empty())
+            Fail(plan, "--installer \"" + options.installer + "\" is not a name ending in .EXE");
+    }
+    plan.exeName = options.installer;
+    plan.scriptName = options.installer.substr(0, options.installer.size() - 4) + ".INF";
+
+    // Names that OUT holds besides the files of SOURCE.
+    std::vector<std::string> own = {plan.exeName, plan.scriptName};
+    if (options.removal) {
+        own.push_back(szUninstaller);
+        own.push_back(szRemovalList);
+    }
+    if (!plan.bitmapName.empty())
+        own.push_back(plan.bitmapName);
+    for (const SourceFile &file : plan.files)
+        for (const std::string &name : own) {
+            std::string converted, bad;
+            Utf8ToCp1252(name, &converted, &bad);
+            if (UpperCp1252(file.value) == UpperCp1252(converted))
+                Fail(plan, "file \"" + BaseName(file.hostPath) + "\" of SOURCE has the name of "
+                           "a file that mkdist puts beside the installer");
+        }
+}
+
+static void PlanLinks(Plan &plan, const BuildOptions &options)
+{
+    for (const std::string &link : options.links) {
+        std::string line;
+        OptionText(plan, "--link \"" + link + "\"", link, &line);
+        if (line.find('=') == std::string::npos || line[0] == ';' || line[0] == '[')
+            Fail(plan, "--link \"" + link + "\" is not a link line (NAME.lnk=%\\TARGET,...)");
+        plan.links.push_back(line);
+    }
+}
+
+static bool MakeParents(const std::string &out, const std::string &value)
+{
+    std::string path = out;
+    size_t start = 0, slash;
+    while ((slash = value.find('\\', start)) != std::string::npos) {
+        path += "/" + Cp1252ToUtf8(value.substr(start, slash - start));
+        if (mkdir(path.c_str(), 0777) != 0 && errno != EEXIST)
+            return false;
+        start = slash + 1;
+    }
+    return true;
+}
+
+static bool WriteBytes(int fd, const char *data, size_t size)
+{
+    while (size > 0) {
+        ssize_t n = write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Copies a file byte for byte and gives the copy the source's times.
+static bool CopyKeepingTimes(const std::string &from, const std::string &to, timespec *newest)
+{
+    int in = open(from.c_str(), O_RDONLY);
+    if (in < 0)
+        return false;
+    // The times as they were before this read changed the access time.
+    struct stat st;
+    int out = fstat(in, &st) == 0 ? open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666) : -1;
+    bool done = out >= 0;
+    char block[65536];
+    ssize_t n;
+    while (done && (n = read(in, block, sizeof block)) != 0)
+        done = n > 0 ? WriteBytes(out, block, static_cast<size_t>(n)) : errno == EINTR;
+    if (done) {
+        timespec times[2] = {st.st_atim, st.st_mtim};
+        done = futimens(out, times) == 0;
+        if (st.st_mtim.tv_sec > newest->tv_sec ||
+            (st.st_mtim.tv_sec == newest->tv_sec && st.st_mtim.tv_nsec > newest->tv_nsec))
+            *newest = st.st_mtim;
+    }
+    close(in);
+    if (out >= 0 && close(out) != 0)
+        done = false;
+    return done;
+}
+
+// Writes a text that mkdist made; it takes the time of the newest input,
+// so that the same input makes the same folder.
+static bool WriteMade(const std::string &to, const std::string &bytes, const timespec &time)
+{
+    int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (out < 0)
+        return false;
+    timespec times[2] = {time, time};
+    bool done = WriteBytes(out, bytes.data(), bytes.size()) && futimens(out, times) == 0;
+    return close(out) == 0 && done;
+}
+
+static std::string Line(const std::string &key, const std::string &value)
+{
+    return key + "=" + value + "\r\n";
+}
+
+static std::string FilesSection(const Plan &plan, bool removal)
+{
+    std::string text = "[" + Names().files + "]\r\n";
+    for (const SourceFile &file : plan.files)
+        text += Line(file.description, file.value);
+    if (removal) {
+        text += Line("PURGEL", std::string("%") + szUninstaller);
+        text += Line("PURGEL", szRemovalList);
+    }
+    return text;
+}
+
+static std::string Script(const Plan &plan, bool removal)
+{
+    const ScriptNames &n = Names();
+    std::string text = "[" + n.install + "]\r\n";
+    static const InstallKey order[] = {KEY_APPLICATION, KEY_TITLE, KEY_DIRECTORY, KEY_GROUP,
+                                       KEY_BITMAP};
+    for (InstallKey key : order)
+        if (!plan.settings[key].empty())
+            text += Line(n.keys[key], plan.settings[key]);
+    text += "\r\n" + FilesSection(plan, removal);
+    if (!plan.links.empty()) {
+        text += "\r\n[" + n.group + "]\r\n";
+        for (const std::string &link : plan.links)
+            text += link + "\r\n";
+    }
+    return text;
+}
+
+// OUT must not exist, or be an empty folder; made here when it does not.
+static bool PrepareOut(const std::string &out)
+{
+    struct stat st;
+    if (stat(out.c_str(), &st) != 0) {
+        if (mkdir(out.c_str(), 0777) == 0)
+            return true;
+        fprintf(stderr, "mkdist: cannot make %s: %s\n", out.c_str(), strerror(errno));
+        return false;
+    }
+    std::vector<std::string> names;
+    if (!S_ISDIR(st.st_mode) || !ListFolder(out, &names) || !names.empty()) {
+        fprintf(stderr, "mkdist: %s exists and is not an empty folder\n", out.c_str());
+        return false;
+    }
+    return true;
+}
+
+static bool WriteOut(const Plan &plan, const BuildOptions &options, const std::string &tools)
+{
+    const std::string &out = options.out;
+    timespec newest = {0, 0};
+    std::string failed;
+    for (const SourceFile &file : plan.files) {
+        std::string to = out + "/" + Cp1252ToUtf8(file.value);
+        for (char &c : to)
+            if (c == '\\')
+                c = '/';
+        if (!MakeParents(out, file.value) || !CopyKeepingTimes(file.hostPath, to, &newest))
+            failed = to;
+    }
+    if (!CopyKeepingTimes(tools + "/Install.exe", out + "/" + plan.exeName, &newest))
+        failed = out + "/" + plan.exeName;
+    if (options.removal &&
+        !CopyKeepingTimes(tools + "/Purgel.exe", out + "/" + szUninstaller, &newest))
+        failed = out + "/" + szUninstaller;
+    if (!plan.bitmapHost.empty() &&
+        !CopyKeepingTimes(plan.bitmapHost, out + "/" + plan.bitmapName, &newest))
+        failed = out + "/" + plan.bitmapName;
+    if (!WriteMade(out + "/" + plan.scriptName, Script(plan, options.removal), newest))
+        failed = out + "/" + plan.scriptName;
+    if (options.removal &&
+        !WriteMade(out + "/" + szRemovalList, FilesSection(plan, true), newest))
+        failed = out + "/" + szRemovalList;
+    if (!failed.empty())
+        fprintf(stderr, "mkdist: cannot write %s: %s (%s is incomplete)\n", failed.c_str(),
+                strerror(errno), out.c_str());
+    return failed.empty();
+}
+
+int RunBuild(const BuildOptions &options, const std::string &tools)
+{
+    struct stat st;
+    if (stat(options.source.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        fprintf(stderr, "mkdist: %s is not a folder\n", options.source.c_str());
+        return EXIT_USAGE;
+    }
+    std::vector<std::string> needed = {"Install.exe"};
+    if (options.removal)
+        needed.push_back("Purgel.exe");
+    for (const std::string &tool : needed) {
+        if (access((tools + "/" + tool).c_str(), R_OK) != 0) {
+            fprintf(stderr, "mkdist: %s not found beside mkdist (%s/%s)%s\n", tool.c_str(),
+                    tools.c_str(), tool.c_str(),
+                    tool == "Purgel.exe" ? ": build it, or give --no-removal" : "");
+            return EXIT_USAGE;
+        }
+    }
+
+    Plan plan;
+    Collect(plan, options.source, "");
+    OptionText(plan, "--application", options.application, &plan.settings[KEY_APPLICATION]);
+    OptionText(plan, "--title", options.title, &plan.settings[KEY_TITLE]);
+    OptionText(plan, "--directory", options.directory, &plan.settings[KEY_DIRECTORY]);
+    OptionText(plan, "--group", options.group, &plan.settings[KEY_GROUP]);
+    if (!options.bitmap.empty())
+        PlanBitmap(plan, options);
+    PlanNames(plan, options);
+    PlanLinks(plan, options);
+    if (plan.errors)
+        return EXIT_ERRORS;
+
+    if (!PrepareOut(options.out) || !WriteOut(plan, options, tools))
+        return EXIT_USAGE;
+    int status = RunCheck(options.out, options.medium);
+    if (status != EXIT_CLEAN)
+        fprintf(stderr, "mkdist: %s has errors; it is left for inspection: do not ship it\n",
+                options.out.c_str());
+    return status;
+}

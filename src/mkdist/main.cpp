@@ -1,0 +1,141 @@
+// mkdist: checks and builds distributions of the installer. The command
+// line: a verb, its options and its paths.
+#include "build.h"
+#include "checkverb.h"
+#include "codepage.h"
+
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+static const char szUsage[] =
+    "usage: mkdist check [--medium DIR\\] PATH\n"
+    "       mkdist build SOURCE OUT --application NAME --title TEXT [--directory DIR]\n"
+    "                    [--group FILE.GRP] [--bitmap FILE] [--installer NAME.EXE]\n"
+    "                    [--link 'NAME.lnk=%\\TARGET,DESCRIPTION,ICON,INDEX']...\n"
+    "                    [--no-removal] [--medium DIR\\]\n";
+
+static int Usage(const char *problem)
+{
+    if (problem)
+        fprintf(stderr, "mkdist: %s\n", problem);
+    fputs(szUsage, stderr);
+    return EXIT_USAGE;
+}
+
+// The installer's folder on the target machine, in its code page, with the
+// backslash that ends a folder.
+static bool Medium(const std::string &utf8, std::string *medium)
+{
+    std::string bad;
+    if (!Utf8ToCp1252(utf8, medium, &bad) || medium->empty())
+        return false;
+    if (medium->back() != '\\')
+        medium->push_back('\\');
+    return medium->size() < 260;
+}
+
+// The folder of this program, where Install.exe and Purgel.exe are built.
+static std::string ToolFolder()
+{
+    char path[4096];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0)
+        return ".";
+    path[n] = '\0';
+    char *slash = strrchr(path, '/');
+    return slash == path ? "/" : std::string(path, slash);
+}
+
+// Takes the value of an option; false when it is missing or given twice.
+static bool TakeValue(int argc, char **argv, int *i, std::string *value, bool *given)
+{
+    if (*i + 1 >= argc || *given)
+        return false;
+    *value = argv[++*i];
+    *given = true;
+    return true;
+}
+
+static int Check(int argc, char **argv)
+{
+    std::string medium = "A:\\", path;
+    bool mediumGiven = false, pathGiven = false;
+    for (int i = 2; i < argc; i++) {
+        std::string arg = argv[i];
+        std::string value;
+        if (arg == "--medium") {
+            if (!TakeValue(argc, argv, &i, &value, &mediumGiven) || !Medium(value, &medium))
+                return Usage("--medium needs one folder, as DIR\\, shorter than 260 characters");
+        } else if (arg.compare(0, 2, "--") == 0 || pathGiven) {
+            return Usage(("unexpected argument " + arg).c_str());
+        } else {
+            path = arg;
+            pathGiven = true;
+        }
+    }
+    if (!pathGiven)
+        return Usage("check needs a PATH");
+    return RunCheck(path, medium);
+}
+
+static int Build(int argc, char **argv)
+{
+    BuildOptions options;
+    options.medium = "A:\\";
+    bool given[9] = {};
+    std::string medium;
+    std::vector<std::string> paths;
+    for (int i = 2; i < argc; i++) {
+        std::string arg = argv[i];
+        struct { const char *name; std::string *value; } texts[] = {
+            {"--application", &options.application}, {"--title", &options.title},
+            {"--directory", &options.directory},     {"--group", &options.group},
+            {"--bitmap", &options.bitmap},           {"--installer", &options.installer},
+            {"--medium", &medium},
+        };
+        bool known = false;
+        for (size_t t = 0; t < sizeof texts / sizeof texts[0]; t++) {
+            if (arg != texts[t].name)
+                continue;
+            known = true;
+            if (!TakeValue(argc, argv, &i, texts[t].value, &given[t]))
+                return Usage((arg + " needs one value, given once").c_str());
+        }
+        if (known)
+            continue;
+        if (arg == "--link" && i + 1 < argc)
+            options.links.push_back(argv[++i]);
+        else if (arg == "--no-removal")
+            options.removal = false;
+        else if (arg.compare(0, 2, "--") == 0)
+            return Usage(("unknown option " + arg).c_str());
+        else
+            paths.push_back(arg);
+    }
+    if (paths.size() != 2)
+        return Usage("build needs SOURCE and OUT");
+    if (options.application.empty() || options.title.empty())
+        return Usage("build needs --application and --title");
+    if (!medium.empty() && !Medium(medium, &options.medium))
+        return Usage("--medium needs one folder, as DIR\\, shorter than 260 characters");
+    options.source = paths[0];
+    options.out = paths[1];
+    return RunBuild(options, ToolFolder());
+}
+
+int main(int argc, char **argv)
+{
+    // Findings and mkdist's own messages reach a pipe in the order made.
+    setvbuf(stdout, nullptr, _IOLBF, 0);
+    std::string verb = argc > 1 ? argv[1] : "";
+    if (verb == "check")
+        return Check(argc, argv);
+    if (verb == "build")
+        return Build(argc, argv);
+    if (verb == "--help" || verb == "-h") {
+        fputs(szUsage, stdout);
+        return EXIT_CLEAN;
+    }
+    return Usage(verb.empty() ? nullptr : ("unknown verb " + verb).c_str());
+}
