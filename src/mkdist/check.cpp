@@ -597,6 +597,9 @@ static void CheckGroup(Checker &c)
                               "(with " + Name(Names().keys[KEY_DIRECTORY]) + " " + Quote(dir) +
                                   ", Win32s)");
         WarnProgman(c, at, "value", whole.data(), "()[]\"", "AddItem");
+        if (std::count(whole.begin(), whole.end(), ',') > 3)
+            Add(c, at, false, "the Program Manager item has more than 4 fields: it takes the "
+                              "rest as further AddItem arguments (Win32s)");
         return true;
     });
 }

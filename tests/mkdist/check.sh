@@ -161,6 +161,7 @@ Parenthèse.lnk=%\\LISEZMOI.TXT,Lisez-moi (court),,0
 Pourcent.lnk=%\\LISEZMOI.TXT,$(long 12 %),,0
 $(long 126 K).lnk=%\\LISEZMOI.TXT
 Valeur.lnk=%\\LISEZMOI.TXT,$(long 115 v)
+Champs.lnk=%\\LISEZMOI.TXT,Lisez-moi,,0,1
 ; fin de la liste
 Après.lnk=%\\LISEZMOI.TXT
 EOF
@@ -181,8 +182,9 @@ links/SETUP.INF:19: error: link name is 130 characters long: the installer keeps
 links/SETUP.INF:19: error: link name "$(long 126 K)." has a trailing dot: the link would land elsewhere than meant
 links/SETUP.INF:20: error: value is 130 characters long: the installer keeps the first 127, up to "...vvvvvvvvvvvvvvvvvvvv"
 links/SETUP.INF:20: warning: the Program Manager item would be cut after 127 characters (with Répertoire "C:\\MORVANE", Win32s)
-links/SETUP.INF:22: warning: never read: the [Groupe] list ends at the empty or comment line on line 21
-links/SETUP.INF: 9 errors, 8 warnings; 1 Ko to install
+links/SETUP.INF:21: warning: the Program Manager item has more than 4 fields: it takes the rest as further AddItem arguments (Win32s)
+links/SETUP.INF:23: warning: never read: the [Groupe] list ends at the empty or comment line on line 22
+links/SETUP.INF: 9 errors, 9 warnings; 1 Ko to install
 EOF
 
 # The text itself: UTF-8, a byte-order mark, bytes that code page 1252
