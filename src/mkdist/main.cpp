@@ -104,7 +104,9 @@ static int Build(int argc, char **argv)
         }
         if (known)
             continue;
-        if (arg == "--link" && i + 1 < argc)
+        if (arg == "--link" && i + 1 >= argc)
+            return Usage("--link needs one value");
+        else if (arg == "--link")
             options.links.push_back(argv[++i]);
         else if (arg == "--no-removal")
             options.removal = false;
