@@ -61,11 +61,7 @@ EOF
 run win95 -shots "$DIST" <<'EOF'
 dir cancel
 EOF
-expect <<'EOF'
-main "Fond"
-dir "Fond" prompt="Installer  dans le répertoire:" edit="C:\Program Files\" size="Cette installation requiert 0 Ko."
-exit 0
-EOF
+expect_left_at_dir 'Fond' '' 'C:\Program Files\' 0
 check "the screen shows the 37 x 23 tiles from the client origin" screen_shows tiled 37 23
 
 scenario "a bitmap larger than the screen is one tile, cut at the right and bottom"
@@ -80,11 +76,7 @@ EOF
 run win95 -shots "$DIST" <<'EOF'
 dir cancel
 EOF
-expect <<'EOF'
-main "Grand"
-dir "Grand" prompt="Installer  dans le répertoire:" edit="C:\Program Files\" size="Cette installation requiert 0 Ko."
-exit 0
-EOF
+expect_left_at_dir 'Grand' '' 'C:\Program Files\' 0
 check "the screen shows one 1100 x 820 tile" screen_shows tiled 1100 820
 
 scenario "a missing bitmap: one box with the full path while the window is made, then the installation"
@@ -144,11 +136,7 @@ EOF
 run win95 -shots "$DIST" <<'EOF'
 dir cancel
 EOF
-expect <<'EOF'
-main "Uni"
-dir "Uni" prompt="Installer  dans le répertoire:" edit="C:\Program Files\" size="Cette installation requiert 0 Ko."
-exit 0
-EOF
+expect_left_at_dir 'Uni' '' 'C:\Program Files\' 0
 check "the client area shows one plain colour" screen_shows plain
 
 finish

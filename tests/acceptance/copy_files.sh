@@ -54,10 +54,7 @@ Bibliothèque=%MORVCOPY.DLL
 EOF
 size=$(( ($(cd "$DIST_UNIX" && cat LISEZMOI.TXT VIDE.DAT BLOCS.DAT sub/deep/GRAND.DAT \
     sub/PETIT.DAT MORVCOPY.DLL | wc -c) + 1023) / 1024 ))
-run nt40 <<'EOF'
-dir type @DIST@\DEST
-box OK
-EOF
+typed_run nt40 '@DIST@\DEST'
 expect <<EOF
 main "Copie"
 dir "Copie" prompt="Installer Morvane dans le répertoire:" edit="C:\\Program Files\\Morvane" size="Cette installation requiert $size Ko."
@@ -86,16 +83,8 @@ Bibliothèque=%MORVCOPY.DLL
 Absente=%MORVABS.DLL
 A=A.TXT
 EOF
-run win31 <<'EOF'
-dir type @DIST@\DEST31
-box OK
-EOF
-expect <<'EOF'
-main "Pour cent"
-dir "Pour cent" prompt="Installer Morvane dans le répertoire:" edit="" size="Cette installation requiert 1 Ko."
-box "Pour cent" info OK: Installation terminée normalement.
-exit 0
-EOF
+typed_run win31 '@DIST@\DEST31'
+expect_done 'Pour cent' 'Morvane' '' 1
 check "win31: no % file in the Windows directory" test ! -e "$WINDIR_UNIX/MORVCOPY.DLL"
 check "win31: no % file under the destination" test ! -e "$DIST_UNIX/DEST31/MORVCOPY.DLL"
 expect_copy A.TXT "$DIST_UNIX/DEST31/A.TXT" "$DIST\\DEST31\\A.TXT"
@@ -109,16 +98,8 @@ Titre=Pour cent
 Bibliothèque=%MORVCOPY.DLL
 A=A.TXT
 EOF
-run win95 <<'EOF'
-dir type @DIST@\DEST95
-box OK
-EOF
-expect <<'EOF'
-main "Pour cent"
-dir "Pour cent" prompt="Installer Morvane dans le répertoire:" edit="C:\Program Files\Morvane" size="Cette installation requiert 1 Ko."
-box "Pour cent" info OK: Installation terminée normalement. Un dossier "Morvane" a été créé dans votre menu "Démarrer\programmes"...
-exit 0
-EOF
+typed_run win95 '@DIST@\DEST95'
+expect_done 'Pour cent' 'Morvane' 'C:\Program Files\Morvane' 1
 expect_copy MORVCOPY.DLL "$WINDIR_UNIX/MORVCOPY.DLL" "$WINDIR\\MORVCOPY.DLL"
 expect_copy A.TXT "$DIST_UNIX/DEST95/A.TXT" "$DIST\\DEST95\\A.TXT"
 rm -f "$WINDIR_UNIX/MORVCOPY.DLL"

@@ -66,16 +66,8 @@ scenario "the group and one item per line, every % replaced, up to a comment"
 new_dist
 group_inf
 start_progman
-run win31 <<'EOF'
-dir type C:\Produit
-box OK
-EOF
-expect <<'EOF'
-main "Installation de Morvane"
-dir "Installation de Morvane" prompt="Installer Morvane dans le répertoire:" edit="" size="Cette installation requiert 0 Ko."
-box "Installation de Morvane" info OK: Installation terminée normalement.
-exit 0
-EOF
+typed_run win31 'C:\Produit'
+expect_done 'Installation de Morvane' 'Morvane' '' 0
 expect_progman_ended
 expect_log <<'EOF'
 [CreateGroup(Morvane,MORVANE.GRP)]
@@ -96,16 +88,8 @@ Titre=Installation
 A=%\A.EXE
 EOF
 start_progman
-run win31 <<'EOF'
-dir type C:\Produit
-box OK
-EOF
-expect <<'EOF'
-main "Installation"
-dir "Installation" prompt="Installer Morvane évolué dans le répertoire:" edit="" size="Cette installation requiert 0 Ko."
-box "Installation" info OK: Installation terminée normalement.
-exit 0
-EOF
+typed_run win31 'C:\Produit'
+expect_done 'Installation' 'Morvane évolué' '' 0
 expect_progman_ended
 expect_log <<'EOF'
 [CreateGroup(Morvane évolué,)]
@@ -115,16 +99,8 @@ scenario "refused commands: every item is still sent and the installation ends w
 new_dist
 group_inf
 start_progman --nack
-run win31 <<'EOF'
-dir type C:\Produit
-box OK
-EOF
-expect <<'EOF'
-main "Installation de Morvane"
-dir "Installation de Morvane" prompt="Installer Morvane dans le répertoire:" edit="" size="Cette installation requiert 0 Ko."
-box "Installation de Morvane" info OK: Installation terminée normalement.
-exit 0
-EOF
+typed_run win31 'C:\Produit'
+expect_done 'Installation de Morvane' 'Morvane' '' 0
 expect_progman_ended
 expect_log <<'EOF'
 [CreateGroup(Morvane,MORVANE.GRP)]
@@ -137,16 +113,8 @@ scenario "the server ends the conversation itself after the group: the step ends
 new_dist
 group_inf
 start_progman --end-after 1
-run win31 <<'EOF'
-dir type C:\Produit
-box OK
-EOF
-expect <<'EOF'
-main "Installation de Morvane"
-dir "Installation de Morvane" prompt="Installer Morvane dans le répertoire:" edit="" size="Cette installation requiert 0 Ko."
-box "Installation de Morvane" info OK: Installation terminée normalement.
-exit 0
-EOF
+typed_run win31 'C:\Produit'
+expect_done 'Installation de Morvane' 'Morvane' '' 0
 expect_progman_ended
 expect_log <<'EOF'
 [CreateGroup(Morvane,MORVANE.GRP)]
