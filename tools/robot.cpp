@@ -249,10 +249,11 @@ void Settle(HWND hwnd)
     Sleep(50);
 }
 
-// Captures a window's rectangle from the screen into 32-bit pixels.
-std::vector<DWORD> Capture(const RECT &r)
+// Paints w x h 32-bit pixels with paint(memory DC, screen DC, bits), in a
+// top-down DIB section compatible with the screen, and returns them.
+template <typename Paint>
+std::vector<DWORD> PaintPixels(int w, int h, Paint paint)
 {
-    int w = r.right - r.left, h = r.bottom - r.top;
     std::vector<DWORD> pixels(static_cast<size_t>(w) * h);
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
@@ -265,7 +266,7 @@ std::vector<DWORD> Capture(const RECT &r)
     void *bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    paint(memory, screen, static_cast<DWORD *>(bits));
     GdiFlush();
     memcpy(pixels.data(), bits, pixels.size() * 4);
     SelectObject(memory, old);
@@ -275,32 +276,23 @@ std::vector<DWORD> Capture(const RECT &r)
     return pixels;
 }
 
+// Captures a window's rectangle from the screen into 32-bit pixels.
+std::vector<DWORD> Capture(const RECT &r)
+{
+    int w = r.right - r.left, h = r.bottom - r.top;
+    return PaintPixels(w, h, [&](HDC memory, HDC screen, DWORD *) {
+        BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    });
+}
+
 // Draws a system icon over a given background the way a static shows it.
 std::vector<DWORD> Render(LPCSTR id, int w, int h, DWORD background)
 {
-    std::vector<DWORD> pixels(static_cast<size_t>(w) * h);
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void *bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    DWORD *p = static_cast<DWORD *>(bits);
-    for (size_t i = 0; i < pixels.size(); i++)
-        p[i] = background;
-    DrawIconEx(memory, 0, 0, LoadIconA(nullptr, id), w, h, 0, nullptr, DI_NORMAL);
-    GdiFlush();
-    memcpy(pixels.data(), bits, pixels.size() * 4);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return pixels;
+    return PaintPixels(w, h, [&](HDC memory, HDC, DWORD *bits) {
+        for (size_t i = 0; i < static_cast<size_t>(w) * h; i++)
+            bits[i] = background;
+        DrawIconEx(memory, 0, 0, LoadIconA(nullptr, id), w, h, 0, nullptr, DI_NORMAL);
+    });
 }
 
 HWND IconStatic(HWND box)

@@ -44,6 +44,23 @@ expect_log() {
     fi
 }
 
+# The installation of group_inf into C:\Produit on win31 when the group
+# cannot be made: text 5 under the title, then the closing text 10.
+unanswered_run() {
+    run win31 <<'EOF'
+dir type C:\Produit
+box OK
+box OK
+EOF
+    expect <<'EOF'
+main "Installation de Morvane"
+dir "Installation de Morvane" prompt="Installer Morvane dans le répertoire:" edit="" size="Cette installation requiert 0 Ko."
+box "Installation de Morvane" error OK: Impossible de communiquer avec le Gestionnaire de Programmes !
+box "Installation de Morvane" info OK: L'installation n'a pas été exécutée correctement dans sa totalité ! Il est préférable de réinstaller après correction !
+exit 0
+EOF
+}
+
 group_inf() {
     inf <<'EOF'
 [Install]
@@ -123,35 +140,13 @@ EOF
 scenario "no Program Manager: text 5 under the title, then text 10"
 new_dist
 group_inf
-run win31 <<'EOF'
-dir type C:\Produit
-box OK
-box OK
-EOF
-expect <<'EOF'
-main "Installation de Morvane"
-dir "Installation de Morvane" prompt="Installer Morvane dans le répertoire:" edit="" size="Cette installation requiert 0 Ko."
-box "Installation de Morvane" error OK: Impossible de communiquer avec le Gestionnaire de Programmes !
-box "Installation de Morvane" info OK: L'installation n'a pas été exécutée correctement dans sa totalité ! Il est préférable de réinstaller après correction !
-exit 0
-EOF
+unanswered_run
 
 scenario "a server that never acknowledges: the step is given up, text 5 then 10"
 new_dist
 group_inf
 start_progman --no-ack
-run win31 <<'EOF'
-dir type C:\Produit
-box OK
-box OK
-EOF
-expect <<'EOF'
-main "Installation de Morvane"
-dir "Installation de Morvane" prompt="Installer Morvane dans le répertoire:" edit="" size="Cette installation requiert 0 Ko."
-box "Installation de Morvane" error OK: Impossible de communiquer avec le Gestionnaire de Programmes !
-box "Installation de Morvane" info OK: L'installation n'a pas été exécutée correctement dans sa totalité ! Il est préférable de réinstaller après correction !
-exit 0
-EOF
+unanswered_run
 # Given up, the installer still tells the server to end: it does not idle.
 expect_progman_ended
 expect_log <<'EOF'
@@ -162,18 +157,7 @@ scenario "a server that never answers the end of the conversation: text 5 then 1
 new_dist
 group_inf
 start_progman --no-terminate
-run win31 <<'EOF'
-dir type C:\Produit
-box OK
-box OK
-EOF
-expect <<'EOF'
-main "Installation de Morvane"
-dir "Installation de Morvane" prompt="Installer Morvane dans le répertoire:" edit="" size="Cette installation requiert 0 Ko."
-box "Installation de Morvane" error OK: Impossible de communiquer avec le Gestionnaire de Programmes !
-box "Installation de Morvane" info OK: L'installation n'a pas été exécutée correctement dans sa totalité ! Il est préférable de réinstaller après correction !
-exit 0
-EOF
+unanswered_run
 expect_progman_ended
 expect_log <<'EOF'
 [CreateGroup(Morvane,MORVANE.GRP)]
