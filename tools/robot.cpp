@@ -3,7 +3,7 @@
 //
 // Usage
 //   robot.exe [options] INSTALLER.EXE PLAN.TXT TRANSCRIPT.TXT
-//     -version win31|win95|nt40  set HKCU\Software\Wine\AppDefaults\<exe name>
+//     -version win31|win95|nt40|win10 set HKCU\Software\Wine\AppDefaults\<exe name>
 //                                value Version before the start
 //     -cwd DIR                   the installer's current directory (default:
 //                                the installer's own directory)

@@ -23,21 +23,22 @@ expect_copy() {
 WINDIR_UNIX="$WINEPREFIX/drive_c/windows"
 rm -f "$WINDIR_UNIX/MORVCOPY.DLL" "$WINDIR_UNIX/MORVABS.DLL"
 
-scenario "nt40: several files, subdirectories, empty, whole blocks, many blocks, a % file"
-new_dist
-text_file LISEZMOI.TXT <<'EOF'
+for version in nt40 win10; do
+    scenario "$version: several files, subdirectories, empty, whole blocks, many blocks, a % file"
+    new_dist
+    text_file LISEZMOI.TXT <<'EOF'
 Lisez-moi : première ligne.
 EOF
-data_file VIDE.DAT 0
-data_file BLOCS.DAT $((8192 * 3))
-data_file 'sub/deep/GRAND.DAT' $((8192 * 50 + 123))
-data_file 'sub/PETIT.DAT' 1000
-data_file MORVCOPY.DLL 5000
-old_times LISEZMOI.TXT VIDE.DAT BLOCS.DAT sub/deep/GRAND.DAT sub/PETIT.DAT MORVCOPY.DLL
-# A longer file already at one destination: replaced exactly, no old tail.
-mkdir -p "$DIST_UNIX/DEST/sub"
-seq 1 20000 >"$DIST_UNIX/DEST/sub/PETIT.DAT"
-inf <<'EOF'
+    data_file VIDE.DAT 0
+    data_file BLOCS.DAT $((8192 * 3))
+    data_file 'sub/deep/GRAND.DAT' $((8192 * 50 + 123))
+    data_file 'sub/PETIT.DAT' 1000
+    data_file MORVCOPY.DLL 5000
+    old_times LISEZMOI.TXT VIDE.DAT BLOCS.DAT sub/deep/GRAND.DAT sub/PETIT.DAT MORVCOPY.DLL
+    # A longer file already at one destination: replaced exactly, no old tail.
+    mkdir -p "$DIST_UNIX/DEST/sub"
+    seq 1 20000 >"$DIST_UNIX/DEST/sub/PETIT.DAT"
+    inf <<'EOF'
 [Install]
 Application=Morvane
 Titre=Copie
@@ -52,22 +53,18 @@ Grand=sub\deep\GRAND.DAT
 Petit=sub\PETIT.DAT
 Bibliothèque=%MORVCOPY.DLL
 EOF
-size=$(( ($(cd "$DIST_UNIX" && cat LISEZMOI.TXT VIDE.DAT BLOCS.DAT sub/deep/GRAND.DAT \
-    sub/PETIT.DAT MORVCOPY.DLL | wc -c) + 1023) / 1024 ))
-typed_run nt40 '@DIST@\DEST'
-expect <<EOF
-main "Copie"
-dir "Copie" prompt="Installer Morvane dans le répertoire:" edit="C:\\Program Files\\Morvane" size="Cette installation requiert $size Ko."
-box "Copie" info OK: Installation terminée normalement. Un dossier "Morvane" a été créé dans votre menu "Démarrer\\programmes"...
-exit 0
-EOF
-for f in LISEZMOI.TXT VIDE.DAT BLOCS.DAT 'sub\deep\GRAND.DAT' 'sub\PETIT.DAT'; do
-    expect_copy "$f" "$DIST_UNIX/DEST/${f//\\//}" "$DIST\\DEST\\$f"
+    size=$(( ($(cd "$DIST_UNIX" && cat LISEZMOI.TXT VIDE.DAT BLOCS.DAT sub/deep/GRAND.DAT \
+        sub/PETIT.DAT MORVCOPY.DLL | wc -c) + 1023) / 1024 ))
+    typed_run $version '@DIST@\DEST'
+    expect_done 'Copie' 'Morvane' 'C:\Program Files\Morvane' "$size"
+    for f in LISEZMOI.TXT VIDE.DAT BLOCS.DAT 'sub\deep\GRAND.DAT' 'sub\PETIT.DAT'; do
+        expect_copy "$f" "$DIST_UNIX/DEST/${f//\\//}" "$DIST\\DEST\\$f"
+    done
+    expect_copy MORVCOPY.DLL "$WINDIR_UNIX/MORVCOPY.DLL" "$WINDIR\\MORVCOPY.DLL"
+    check "no % file under the destination" test ! -e "$DIST_UNIX/DEST/MORVCOPY.DLL"
+    check "the empty file is empty" test -f "$DIST_UNIX/DEST/VIDE.DAT" -a ! -s "$DIST_UNIX/DEST/VIDE.DAT"
+    rm -f "$WINDIR_UNIX/MORVCOPY.DLL"
 done
-expect_copy MORVCOPY.DLL "$WINDIR_UNIX/MORVCOPY.DLL" "$WINDIR\\MORVCOPY.DLL"
-check "no % file under the destination" test ! -e "$DIST_UNIX/DEST/MORVCOPY.DLL"
-check "the empty file is empty" test -f "$DIST_UNIX/DEST/VIDE.DAT" -a ! -s "$DIST_UNIX/DEST/VIDE.DAT"
-rm -f "$WINDIR_UNIX/MORVCOPY.DLL"
 
 scenario "win95: a % file goes to the Windows directory; win31: % lines are not even looked at"
 new_dist

@@ -14,7 +14,7 @@
 #   data_file NAME BYTES            a file of BYTES deterministic bytes
 #   run VERSION [ROBOT OPTIONS] <<EOF
 #                                   the plan (UTF-8), run with Wine version
-#                                   win31|win95|nt40; the product's registry
+#                                   win31|win95|nt40|win10; the product's registry
 #                                   keys are deleted first; sets $TRANSCRIPT
 #                                   (UTF-8) and $ROBOT_STATUS; the plan may
 #                                   hold the placeholders below

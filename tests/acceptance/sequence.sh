@@ -17,7 +17,7 @@ typed_run win31 'C:\Produit'
 expect_done 'Installation de Morvane' 'Morvane' '' 0
 expect_unregistered
 
-for version in win95 nt40; do
+for version in win95 nt40 win10; do
     scenario "empty [Fichiers] on $version: closing text 9 names the application; registry byte-exact"
     typed_run $version 'C:\Produit'
     expect_done 'Installation de Morvane' 'Morvane' 'C:\Program Files\Morvane' 0

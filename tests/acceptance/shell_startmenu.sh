@@ -56,7 +56,7 @@ closing9() {
     printf 'box "Installation de %s" info OK: Installation terminée normalement. Un dossier "%s" a été créé dans votre menu "Démarrer\\programmes"...\n' "$1" "$1"
 }
 
-for version in win95 nt40; do
+for version in win95 nt40 win10; do
     scenario "$version: one link per line until a comment, fields read back"
     new_dist
     set_folder "Morvane $version"
