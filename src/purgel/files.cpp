@@ -79,15 +79,14 @@ static bool ListedPath(char *path, int32_t capacity, const char *value, int32_t 
     for (int32_t separators = 0; end < length; end++)
         if ((value[end] == '\\' || value[end] == '/') && ++separators == components)
             break;
-    int32_t dirLength = TextLength(Purge.szDir);
-    if (dirLength + 1 + end >= capacity)
-        return false;
-    int32_t n = CopyText(path, capacity, Purge.szDir, dirLength);
+    int32_t n = CopyText(path, capacity, Purge.szDir, TextLength(Purge.szDir));
     n = AppendText(path, capacity, n, "\\", 1);
-    for (int32_t i = 0; i < end; i++)
-        path[n++] = value[i] == '/' ? '\\' : value[i];
-    path[n] = '\0';
-    return true;
+    int32_t start = n;
+    n = AppendText(path, capacity, start, value, end);
+    for (int32_t i = start; i < n; i++)
+        if (path[i] == '/')
+            path[i] = '\\';
+    return n == start + end;
 }
 
 bool DeleteInstalledFile(const char *path)

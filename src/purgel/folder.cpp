@@ -44,8 +44,9 @@ int TakeFolder(const char *commandLine, char *dir, int32_t capacity)
     // is not the one that starts the folder.
     const char *p = commandLine;
     if (*p == '"') {
-        for (p++; *p != '\0' && *p != '"'; p++) {
-        }
+        p++;
+        while (*p != '\0' && *p != '"')
+            p++;
         if (*p == '"')
             p++;
     } else {
