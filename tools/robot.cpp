@@ -1,5 +1,5 @@
-// Test robot: runs the real installer and plays its user from outside,
-// writing down everything the installer shows.
+// Test robot: runs the real installer (or the uninstaller) and plays its
+// user from outside, writing down everything the program shows.
 //
 // Usage
 //   robot.exe [options] INSTALLER.EXE PLAN.TXT TRANSCRIPT.TXT
@@ -10,6 +10,11 @@
 //     -timeout SECONDS           bound of every wait (default 30)
 //     -regdel KEY                delete KEY (HKLM\... or HKCU\..., with its
 //                                subkeys) before the start; repeatable
+//     -cmdline TEXT              the program's whole command line, as is
+//                                (default: the program's quoted path alone),
+//                                so that a registered command such as
+//                                C:\windows\Purgel.exe /C:\Program Files\X
+//                                reaches it exactly as written
 //     -shots DIR                 save a screenshot DIR\NN-<kind>.bmp of the
 //                                screen each time a dialog or box is met
 //                                and, once the main window is known, its
@@ -25,7 +30,7 @@
 // The plan: one action per line; blank lines and lines starting with "#"
 // are skipped. Each action waits (bounded) for the next window of the kind
 // it names, among the visible top-level windows of the installer's process:
-//   box OK|Cancel           a message box: record it, press the button
+//   box OK|Cancel|Yes|No    a message box: record it, press the button
 //   dir keep                the DIRECTORY dialog: record it, press "&Installer"
 //   dir type TEXT           put TEXT (rest of the line, may be empty) in the
 //                           edit box, press "&Installer"
@@ -172,7 +177,8 @@ Kind KindOf(HWND hwnd)
     HWND edit = GetDlgItem(hwnd, IDC_DIRECTORY);
     if (edit && lstrcmpiA(ClassOf(edit).c_str(), "Edit") == 0)
         return K_DIR;
-    if (GetDlgItem(hwnd, ID_MSGTEXT) && (GetDlgItem(hwnd, IDOK) || GetDlgItem(hwnd, IDCANCEL)))
+    if (GetDlgItem(hwnd, ID_MSGTEXT) && (GetDlgItem(hwnd, IDOK) || GetDlgItem(hwnd, IDCANCEL) ||
+                                         GetDlgItem(hwnd, IDYES) || GetDlgItem(hwnd, IDNO)))
         return K_BOX;
     return K_NONE;
 }
@@ -514,12 +520,14 @@ std::vector<std::string> Words(const std::string &line)
 
 bool DoBox(HWND box, const std::string &arg)
 {
-    int id;
-    if (arg == "OK")
-        id = IDOK;
-    else if (arg == "Cancel")
-        id = IDCANCEL;
-    else
+    static const struct { const char *name; int id; } buttons[] = {
+        { "OK", IDOK }, { "Cancel", IDCANCEL }, { "Yes", IDYES }, { "No", IDNO },
+    };
+    int id = 0;
+    for (const auto &b : buttons)
+        if (arg == b.name)
+            id = b.id;
+    if (id == 0)
         return false;
     SaveScreen("box");
     Emit(DescribeBox(box));
@@ -878,7 +886,7 @@ std::vector<std::string> ReadPlan(const char *path)
 int Usage()
 {
     fprintf(stderr, "usage: robot.exe [-version V] [-cwd DIR] [-timeout S] [-regdel KEY]..."
-                    " [-shots DIR] INSTALLER PLAN TRANSCRIPT\n"
+                    " [-cmdline TEXT] [-shots DIR] INSTALLER PLAN TRANSCRIPT\n"
                     "       robot.exe reg KEY VALUE [KEY VALUE...]\n"
                     "       robot.exe times FILE1 [FILE2]\n");
     return 2;
@@ -886,7 +894,7 @@ int Usage()
 
 int Run(int argc, char **argv)
 {
-    std::string version, cwd;
+    std::string version, cwd, commandText;
     std::vector<std::string> regdel;
     int i = 1;
     for (; i + 1 < argc && argv[i][0] == '-'; i += 2) {
@@ -901,6 +909,8 @@ int Run(int argc, char **argv)
             regdel.push_back(argv[i + 1]);
         else if (option == "-shots")
             R.shots = argv[i + 1];
+        else if (option == "-cmdline")
+            commandText = argv[i + 1];
         else
             return Usage();
     }
@@ -930,10 +940,13 @@ int Run(int argc, char **argv)
     }
     STARTUPINFOA si = {};
     si.cb = sizeof si;
-    char commandLine[MAX_PATH + 2];
-    snprintf(commandLine, sizeof commandLine, "\"%s\"", full);
-    if (!CreateProcessA(full, commandLine, nullptr, nullptr, FALSE, 0, nullptr, cwd.c_str(), &si,
-                        &R.pi)) {
+    if (commandText.empty())
+        commandText = "\"" + std::string(full) + "\"";
+    // CreateProcessA may write into the command line it is given.
+    std::vector<char> commandLine(commandText.begin(), commandText.end());
+    commandLine.push_back('\0');
+    if (!CreateProcessA(full, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, cwd.c_str(),
+                        &si, &R.pi)) {
         Fail("cannot start " + std::string(full) + " (error " +
              std::to_string(GetLastError()) + ")");
         fclose(R.out);

@@ -21,6 +21,11 @@
 #   typed_run VERSION TEXT [ROBOT OPTIONS]
 #                                   run whose plan types TEXT in the DIRECTORY
 #                                   dialog and presses OK in the closing box
+#   run_purgel VERSION COMMAND_LINE <<EOF
+#                                   the plan for the uninstaller, started as
+#                                   @WINDIR@\Purgel.exe with exactly that
+#                                   command line; no key is deleted first;
+#                                   sets $TRANSCRIPT and $ROBOT_STATUS
 #   expect [-fails] <<EOF           the transcript must read exactly so, and
 #                                   the robot must have succeeded (or failed)
 #   expect_done TITLE APPLICATION EDIT KO
@@ -157,6 +162,23 @@ run() {
     wine "$ROBOT" -version "$version" -regdel "$APP_PATHS" -regdel "$UNINSTALL" "$@" \
         "$DIST\\$EXE" "$DIST\\plan.txt" "$DIST\\transcript.txt" \
         >"$DIST_UNIX/robot.log" 2>&1 </dev/null || ROBOT_STATUS=$?
+    read_transcript
+}
+
+run_purgel() {
+    local version=$1 command_line=$2
+    CWD=""
+    fill | to_ansi >"$DIST_UNIX/plan.txt"
+    rm -f "$DIST_UNIX/transcript.txt"
+    ROBOT_STATUS=0
+    # Wine reads the command line in the locale's character set.
+    LC_ALL=C.UTF-8 wine "$ROBOT" -version "$version" -cmdline "$command_line" \
+        "$WINDIR\\Purgel.exe" "$DIST\\plan.txt" "$DIST\\transcript.txt" \
+        >"$DIST_UNIX/robot.log" 2>&1 </dev/null || ROBOT_STATUS=$?
+    read_transcript
+}
+
+read_transcript() {
     if [ -f "$DIST_UNIX/transcript.txt" ]; then
         TRANSCRIPT=$(from_ansi <"$DIST_UNIX/transcript.txt")
     else

@@ -424,6 +424,7 @@ const struct {
     const char *description;
 } kPrograms[] = {
     {"Install.exe", "Installation de Morvane"},
+    {"Purgel.exe", "D\xe9sinstallation de Morvane"},
 };
 
 // A French resource of a program loaded as data; empty when there is none.
