@@ -1,25 +1,29 @@
 #!/usr/bin/env bash
 # Lays out the sample distribution (sample/) beside the built installer and
-# runs it under Wine. With a DISPLAY the user plays it on that display;
-# without one it runs on the build's private Xvfb, where the test robot
-# accepts every default and a screenshot is kept of each window it meets.
-# Prints where the installed product and the screenshots are. Leaves
-# nothing running.
+# runs it under Wine, then runs the removal that the installation
+# registered. With a DISPLAY the user plays both on that display; without
+# one they run on the build's private Xvfb, where the test robot accepts
+# every default, answers "Oui" to the removal's question and a screenshot
+# is kept of each window it meets. Prints where the installed product and
+# the screenshots are, and what the removal left (nothing). Leaves nothing
+# running.
 # Usage: demo.sh BUILD_DIR
 set -eu
 . "$(dirname "$0")/session.sh" "${1:-build}" keep-display
 
-# The distribution: INSTALL.EXE beside INSTALL.INF and the product's files.
-# Texts are kept in UTF-8 in the sources and shipped in CP1252 with CR LF.
+# The distribution: INSTALL.EXE beside INSTALL.INF and the product's files,
+# PURGEL.EXE (the uninstaller) among them. Texts are kept in UTF-8 in the
+# sources and shipped in CP1252 with CR LF.
 dist_unix="$WINEPREFIX/drive_c/demo"
 dist='C:\demo'
 rm -rf "$dist_unix"
 mkdir -p "$dist_unix"
 cp "$build/Install.exe" "$dist_unix/INSTALL.EXE"
+cp "$build/Purgel.exe" "$dist_unix/PURGEL.EXE"
 (cd sample && find . -type f) | while read -r file; do
     mkdir -p "$dist_unix/$(dirname "$file")"
     case $file in
-    *.INF | *.TXT | *.INI) iconv -f UTF-8 -t CP1252 <"sample/$file" | sed 's/$/\r/' >"$dist_unix/$file" ;;
+    *.INF | *.TXT | *.INI | *.LST) iconv -f UTF-8 -t CP1252 <"sample/$file" | sed 's/$/\r/' >"$dist_unix/$file" ;;
     *) cp "sample/$file" "$dist_unix/$file" ;;
     esac
 done
@@ -35,8 +39,24 @@ app_paths='HKLM\Software\Microsoft\Windows\CurrentVersion\App Paths\Morvane.exe'
 uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Morvane'
 
 shots_unix="$build/demo-shots"
-rm -rf "$shots_unix" "$dist_unix-shots"
-mkdir -p "$shots_unix" "$dist_unix-shots"
+rm -rf "$shots_unix" "$dist_unix-shots" "$dist_unix-purgel-shots"
+mkdir -p "$shots_unix" "$dist_unix-shots" "$dist_unix-purgel-shots"
+
+# A registry value as text (UTF-8), or nothing when it is absent.
+reg_text() {
+    local type count hex
+    read -r type count hex <<<"$(wine "$build/robot.exe" reg "$1" "$2" 2>/dev/null | tr -d '\r')"
+    [ "$type" = REG_SZ ] || return 0
+    printf '%b' "$(sed 's/00$//; s/../\\x&/g' <<<"$hex")" | iconv -f CP1252 -t UTF-8
+}
+
+# The robot's screenshots, as PNG files named PREFIX<shot>.png.
+keep_shots() {
+    for bmp in "$1"/*.bmp; do
+        [ -e "$bmp" ] || continue
+        /usr/bin/convert "$bmp" "$shots_unix/$2$(basename "${bmp%.bmp}").png"
+    done
+}
 
 if [ "$interactive" = 1 ]; then
     echo "demo: running $dist\\INSTALL.EXE on $DISPLAY (Windows NT 4.0); play it, then close the last box"
@@ -53,40 +73,65 @@ else
         >"$build/demo.log" 2>&1 </dev/null || status=$?
     echo "demo: what the installer showed:"
     iconv -f CP1252 -t UTF-8 <"$dist_unix/transcript.txt" | sed 's/^/  /'
-    for bmp in "$dist_unix-shots"/*.bmp; do
-        [ -e "$bmp" ] || continue
-        /usr/bin/convert "$bmp" "$shots_unix/$(basename "${bmp%.bmp}").png"
-    done
+    keep_shots "$dist_unix-shots" ""
     [ "$status" = 0 ] || echo "demo: the run did not go as planned (robot status $status)"
 fi
 
-echo "demo: registry entries of the product:"
-values=$(wine "$build/robot.exe" reg "$app_paths" @ "$uninstall" DisplayName \
-    "$uninstall" UninstallString 2>/dev/null | tr -d '\r')
-for name in 'App Paths\Morvane.exe (default)' 'Uninstall\Morvane DisplayName' \
-    'Uninstall\Morvane UninstallString'; do
-    read -r type count hex <<<"$(head -1 <<<"$values")"
-    values=$(tail -n +2 <<<"$values")
-    if [ "$type" = REG_SZ ]; then
-        text=$(printf '%b' "$(sed 's/00$//; s/../\\x&/g' <<<"$hex")" | iconv -f CP1252 -t UTF-8)
-        echo "  $name = $text"
+# What the product has on the machine: files, shortcuts, registry entries.
+show_product() {
+    if [ -d "$dest_unix" ]; then
+        echo "  files in $dest_unix:"
+        (cd "$dest_unix" && find . | sort | sed '/^\.$/d; s/^\.\//    /')
     else
-        echo "  $name: $type"
+        echo "  no folder $dest_unix"
     fi
-done
-echo "demo: installed product: $dest_unix"
-if [ -d "$dest_unix" ]; then
-    (cd "$dest_unix" && find . -type f | sort | sed 's/^\./  /')
-fi
-if [ -d "$programs/Morvane" ]; then
-    echo "demo: Start-menu folder: $programs/Morvane"
-    for link in "$programs/Morvane"/*.lnk; do
-        [ -e "$link" ] || continue
-        target=$(wine "$build/linkinfo.exe" "$(winepath -w "$link" 2>/dev/null)" 2>/dev/null |
-            tr -d '\r' | sed -n 's/^path=//p' | iconv -f CP1252 -t UTF-8)
-        echo "  $(basename "$link") -> $target"
+    if [ -d "$programs/Morvane" ]; then
+        echo "  Start-menu folder $programs/Morvane:"
+        for link in "$programs/Morvane"/*.lnk; do
+            [ -e "$link" ] || continue
+            target=$(wine "$build/linkinfo.exe" "$(winepath -w "$link" 2>/dev/null)" 2>/dev/null |
+                tr -d '\r' | sed -n 's/^path=//p' | iconv -f CP1252 -t UTF-8)
+            echo "    $(basename "$link") -> $target"
+        done
+    else
+        echo "  no Start-menu folder Morvane"
+    fi
+    local name text
+    for name in "$app_paths|@" "$uninstall|DisplayName" "$uninstall|UninstallString"; do
+        text=$(reg_text "${name%|*}" "${name#*|}")
+        if [ -n "$text" ]; then
+            echo "  ${name%|*} [${name#*|}] = $text"
+        else
+            echo "  no ${name%|*} [${name#*|}]"
+        fi
     done
+}
+echo "demo: installed product:"
+show_product
+
+# The removal, by the command the installation registered:
+# "<Windows directory>\Purgel.exe /<destination>".
+command=$(reg_text "$uninstall" UninstallString)
+if [ -z "$command" ]; then
+    echo "demo: no removal command was registered"
+elif [ "$interactive" = 1 ]; then
+    echo "demo: running the removal, $command; answer its question, then close the last box"
+    wine reg add 'HKCU\Software\Wine\AppDefaults\PURGEL.EXE' /v Version /d nt40 /f >/dev/null 2>&1
+    wine "${command%% /*}" "/${command#* /}" >>"$build/demo.log" 2>&1 || true
+else
+    echo "demo: the robot runs the removal, $command, and answers \"Oui\""
+    printf '%s\n' 'box Yes' 'box OK' >"$dist_unix/purgel-plan.txt"
+    status=0
+    wine "$build/robot.exe" -version nt40 -cmdline "$command" -shots "$dist-purgel-shots" \
+        "${command%% /*}" "$dist\purgel-plan.txt" "$dist\purgel-transcript.txt" \
+        >>"$build/demo.log" 2>&1 </dev/null || status=$?
+    echo "demo: what the removal showed:"
+    iconv -f CP1252 -t UTF-8 <"$dist_unix/purgel-transcript.txt" | sed 's/^/  /'
+    keep_shots "$dist_unix-purgel-shots" purgel-
+    [ "$status" = 0 ] || echo "demo: the removal did not go as planned (robot status $status)"
 fi
+echo "demo: what remains of the product after its removal:"
+show_product
 echo "demo: distribution: $dist_unix"
 if [ "$interactive" = 0 ]; then
     echo "demo: screenshots: $shots_unix"

@@ -12,13 +12,12 @@ interactive=0
 if [ "${2:-}" = keep-display ] && [ -n "${DISPLAY:-}" ]; then
     interactive=1
 else
-    DISPLAY=$("$root/scripts/display.sh" "$build")
-    export DISPLAY
+    # The build's private Xvfb, even when the caller has a display.
+    unset DISPLAY
 fi
 session_end() {
     ( . "$root/scripts/env.sh"; wineserver -k ) >/dev/null 2>&1 || true
     [ "$interactive" = 1 ] || "$root/scripts/display.sh" "$build" stop
 }
 trap session_end EXIT
-"$root/scripts/prefix.sh"
-. "$root/scripts/env.sh"
+. "$root/scripts/wine-start.sh"

@@ -1,15 +1,20 @@
-// Test robot: runs the real installer and plays its user from outside,
-// writing down everything the installer shows.
+// Test robot: runs the real installer (or the uninstaller) and plays its
+// user from outside, writing down everything the program shows.
 //
 // Usage
 //   robot.exe [options] INSTALLER.EXE PLAN.TXT TRANSCRIPT.TXT
-//     -version win31|win95|nt40  set HKCU\Software\Wine\AppDefaults\<exe name>
+//     -version win31|win95|nt40|win10 set HKCU\Software\Wine\AppDefaults\<exe name>
 //                                value Version before the start
 //     -cwd DIR                   the installer's current directory (default:
 //                                the installer's own directory)
 //     -timeout SECONDS           bound of every wait (default 30)
 //     -regdel KEY                delete KEY (HKLM\... or HKCU\..., with its
 //                                subkeys) before the start; repeatable
+//     -cmdline TEXT              the program's whole command line, as is
+//                                (default: the program's quoted path alone),
+//                                so that a registered command such as
+//                                C:\windows\Purgel.exe /C:\Program Files\X
+//                                reaches it exactly as written
 //     -shots DIR                 save a screenshot DIR\NN-<kind>.bmp of the
 //                                screen each time a dialog or box is met
 //                                and, once the main window is known, its
@@ -25,7 +30,7 @@
 // The plan: one action per line; blank lines and lines starting with "#"
 // are skipped. Each action waits (bounded) for the next window of the kind
 // it names, among the visible top-level windows of the installer's process:
-//   box OK|Cancel           a message box: record it, press the button
+//   box OK|Cancel|Yes|No    a message box: record it, press the button
 //   dir keep                the DIRECTORY dialog: record it, press "&Installer"
 //   dir type TEXT           put TEXT (rest of the line, may be empty) in the
 //                           edit box, press "&Installer"
@@ -172,7 +177,8 @@ Kind KindOf(HWND hwnd)
     HWND edit = GetDlgItem(hwnd, IDC_DIRECTORY);
     if (edit && lstrcmpiA(ClassOf(edit).c_str(), "Edit") == 0)
         return K_DIR;
-    if (GetDlgItem(hwnd, ID_MSGTEXT) && (GetDlgItem(hwnd, IDOK) || GetDlgItem(hwnd, IDCANCEL)))
+    if (GetDlgItem(hwnd, ID_MSGTEXT) && (GetDlgItem(hwnd, IDOK) || GetDlgItem(hwnd, IDCANCEL) ||
+                                         GetDlgItem(hwnd, IDYES) || GetDlgItem(hwnd, IDNO)))
         return K_BOX;
     return K_NONE;
 }
@@ -249,10 +255,11 @@ void Settle(HWND hwnd)
     Sleep(50);
 }
 
-// Captures a window's rectangle from the screen into 32-bit pixels.
-std::vector<DWORD> Capture(const RECT &r)
+// Paints w x h 32-bit pixels with paint(memory DC, screen DC, bits), in a
+// top-down DIB section compatible with the screen, and returns them.
+template <typename Paint>
+std::vector<DWORD> PaintPixels(int w, int h, Paint paint)
 {
-    int w = r.right - r.left, h = r.bottom - r.top;
     std::vector<DWORD> pixels(static_cast<size_t>(w) * h);
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
@@ -265,7 +272,7 @@ std::vector<DWORD> Capture(const RECT &r)
     void *bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    paint(memory, screen, static_cast<DWORD *>(bits));
     GdiFlush();
     memcpy(pixels.data(), bits, pixels.size() * 4);
     SelectObject(memory, old);
@@ -275,32 +282,23 @@ std::vector<DWORD> Capture(const RECT &r)
     return pixels;
 }
 
+// Captures a window's rectangle from the screen into 32-bit pixels.
+std::vector<DWORD> Capture(const RECT &r)
+{
+    int w = r.right - r.left, h = r.bottom - r.top;
+    return PaintPixels(w, h, [&](HDC memory, HDC screen, DWORD *) {
+        BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    });
+}
+
 // Draws a system icon over a given background the way a static shows it.
 std::vector<DWORD> Render(LPCSTR id, int w, int h, DWORD background)
 {
-    std::vector<DWORD> pixels(static_cast<size_t>(w) * h);
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void *bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    DWORD *p = static_cast<DWORD *>(bits);
-    for (size_t i = 0; i < pixels.size(); i++)
-        p[i] = background;
-    DrawIconEx(memory, 0, 0, LoadIconA(nullptr, id), w, h, 0, nullptr, DI_NORMAL);
-    GdiFlush();
-    memcpy(pixels.data(), bits, pixels.size() * 4);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return pixels;
+    return PaintPixels(w, h, [&](HDC memory, HDC, DWORD *bits) {
+        for (size_t i = 0; i < static_cast<size_t>(w) * h; i++)
+            bits[i] = background;
+        DrawIconEx(memory, 0, 0, LoadIconA(nullptr, id), w, h, 0, nullptr, DI_NORMAL);
+    });
 }
 
 HWND IconStatic(HWND box)
@@ -522,12 +520,14 @@ std::vector<std::string> Words(const std::string &line)
 
 bool DoBox(HWND box, const std::string &arg)
 {
-    int id;
-    if (arg == "OK")
-        id = IDOK;
-    else if (arg == "Cancel")
-        id = IDCANCEL;
-    else
+    static const struct { const char *name; int id; } buttons[] = {
+        { "OK", IDOK }, { "Cancel", IDCANCEL }, { "Yes", IDYES }, { "No", IDNO },
+    };
+    int id = 0;
+    for (const auto &b : buttons)
+        if (arg == b.name)
+            id = b.id;
+    if (id == 0)
         return false;
     SaveScreen("box");
     Emit(DescribeBox(box));
@@ -886,7 +886,7 @@ std::vector<std::string> ReadPlan(const char *path)
 int Usage()
 {
     fprintf(stderr, "usage: robot.exe [-version V] [-cwd DIR] [-timeout S] [-regdel KEY]..."
-                    " [-shots DIR] INSTALLER PLAN TRANSCRIPT\n"
+                    " [-cmdline TEXT] [-shots DIR] INSTALLER PLAN TRANSCRIPT\n"
                     "       robot.exe reg KEY VALUE [KEY VALUE...]\n"
                     "       robot.exe times FILE1 [FILE2]\n");
     return 2;
@@ -894,7 +894,7 @@ int Usage()
 
 int Run(int argc, char **argv)
 {
-    std::string version, cwd;
+    std::string version, cwd, commandText;
     std::vector<std::string> regdel;
     int i = 1;
     for (; i + 1 < argc && argv[i][0] == '-'; i += 2) {
@@ -909,6 +909,8 @@ int Run(int argc, char **argv)
             regdel.push_back(argv[i + 1]);
         else if (option == "-shots")
             R.shots = argv[i + 1];
+        else if (option == "-cmdline")
+            commandText = argv[i + 1];
         else
             return Usage();
     }
@@ -938,10 +940,13 @@ int Run(int argc, char **argv)
     }
     STARTUPINFOA si = {};
     si.cb = sizeof si;
-    char commandLine[MAX_PATH + 2];
-    snprintf(commandLine, sizeof commandLine, "\"%s\"", full);
-    if (!CreateProcessA(full, commandLine, nullptr, nullptr, FALSE, 0, nullptr, cwd.c_str(), &si,
-                        &R.pi)) {
+    if (commandText.empty())
+        commandText = "\"" + std::string(full) + "\"";
+    // CreateProcessA may write into the command line it is given.
+    std::vector<char> commandLine(commandText.begin(), commandText.end());
+    commandLine.push_back('\0');
+    if (!CreateProcessA(full, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, cwd.c_str(),
+                        &si, &R.pi)) {
         Fail("cannot start " + std::string(full) + " (error " +
              std::to_string(GetLastError()) + ")");
         fclose(R.out);

@@ -33,10 +33,11 @@ void ShowMessage(HINSTANCE instance, const char *caption, HWND owner, UINT id,
 int ShowMessageArg(HINSTANCE instance, const char *caption, HWND owner, UINT id,
                    const void *argument, UINT type)
 {
-    // The formats hold at most 127 characters and the arguments are paths of
-    // at most 259, so the text is built whole in a buffer sized for both:
+    // The formats hold at most 255 characters (the uninstaller's longer
+    // sentences; the installer's stay under 128) and the arguments are paths
+    // of at most 259, so the text is built whole in a buffer sized for both:
     // the user sees the full path rather than a cut one.
-    char format[128] = "";
+    char format[256] = "";
     char arg[260];
     char text[sizeof format + sizeof arg];
     LoadStringA(instance, id, format, sizeof format);

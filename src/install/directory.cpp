@@ -91,9 +91,8 @@ static BOOL OnInitDirectory(HWND dialog)
     wsprintfA(Globals.copyBuffer, Globals.szDirPrompt, Globals.szApplication);
     SetDlgItemTextA(dialog, IDC_PROMPT, Globals.copyBuffer);
     if (PlatformId() != VER_PLATFORM_WIN32s &&
-        ReadRegistryValue(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion",
-                          "ProgramFilesDir", REG_SZ, Globals.szDestDir,
-                          sizeof Globals.szDestDir) == 0) {
+        ReadRegistryValue(HKEY_LOCAL_MACHINE, szCurrentVersionKey, "ProgramFilesDir", REG_SZ,
+                          Globals.szDestDir, sizeof Globals.szDestDir) == 0) {
         int32_t n = AppendText(Globals.szDestDir, sizeof Globals.szDestDir,
                                TextLength(Globals.szDestDir), "\\", 1);
         AppendText(Globals.szDestDir, sizeof Globals.szDestDir, n, Globals.szApplication,

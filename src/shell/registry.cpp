@@ -1,5 +1,6 @@
 // Registry key paths walked one component at a time, and the product's
-// App Paths and Uninstall entries.
+// App Paths and Uninstall entries (written by the installer, deleted by the
+// uninstaller).
 #include <new>
 #include "state.h"
 #include "text.h"
@@ -16,6 +17,13 @@ struct KeyChain {
 };
 KeyChain chain;
 }
+
+const char szCurrentVersionKey[] = "Software\\Microsoft\\Windows\\CurrentVersion";
+const char szAppPathsKey[] =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Morvane.exe";
+const char szUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Morvane";
+const char szShellFoldersKey[] =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 
 void ReleaseKeyChain()
 {
@@ -118,24 +126,39 @@ int32_t WriteRegistryValue(HKEY root, const char *path, const char *name,
     return result;
 }
 
+int32_t DeleteRegistryKey(HKEY root, const char *path)
+{
+    // The parent is opened through the chain; the last component is the key
+    // that goes. A path too long for the buffer is never cut to another key.
+    char parent[260];
+    int32_t last = TextLength(path);
+    while (last > 0 && path[last - 1] != '\\')
+        last--;
+    if (last == 0 || last - 1 >= static_cast<int32_t>(sizeof parent))
+        return ERROR_INVALID_PARAMETER;
+    CopyText(parent, sizeof parent, path, last - 1);
+    HKEY key;
+    int32_t result = OpenKeyPath(root, parent, KEY_WRITE, &key);
+    if (result == 0)
+        result = RegDeleteKeyA(key, path + last);
+    ReleaseKeyChain();
+    return result;
+}
+
 // Results are not looked at: a failed registration is not an install error.
 void RegisterProduct()
 {
-    static const char appPaths[] =
-        "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Morvane.exe";
-    static const char uninstall[] =
-        "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Morvane";
     char buffer[260];
     int32_t n = CopyText(buffer, sizeof buffer, Globals.szDestDir, TextLength(Globals.szDestDir));
     n = AppendText(buffer, sizeof buffer, n, "\\Morvane.exe", 12);
-    WriteRegistryValue(HKEY_LOCAL_MACHINE, appPaths, nullptr, REG_SZ, buffer, n);
+    WriteRegistryValue(HKEY_LOCAL_MACHINE, szAppPathsKey, nullptr, REG_SZ, buffer, n);
 
-    WriteRegistryValue(HKEY_LOCAL_MACHINE, uninstall, "DisplayName", REG_SZ, "Morvane", 7);
+    WriteRegistryValue(HKEY_LOCAL_MACHINE, szUninstallKey, "DisplayName", REG_SZ, "Morvane", 7);
 
     UINT length = GetWindowsDirectoryA(buffer, sizeof buffer);
     n = length < sizeof buffer ? static_cast<int32_t>(length) : 0;
     buffer[n] = '\0';
     n = AppendText(buffer, sizeof buffer, n, "\\Purgel.exe /", 13);
     n = AppendText(buffer, sizeof buffer, n, Globals.szDestDir, TextLength(Globals.szDestDir));
-    WriteRegistryValue(HKEY_LOCAL_MACHINE, uninstall, "UninstallString", REG_SZ, buffer, n);
+    WriteRegistryValue(HKEY_LOCAL_MACHINE, szUninstallKey, "UninstallString", REG_SZ, buffer, n);
 }

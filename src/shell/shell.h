@@ -6,6 +6,12 @@
 #include <cstdint>
 #include "groupline.h"
 
+// Key paths of the product's registry entries and of the values it reads.
+extern const char szCurrentVersionKey[];   // HKLM: ProgramFilesDir
+extern const char szAppPathsKey[];         // HKLM: App Paths\Morvane.exe
+extern const char szUninstallKey[];        // HKLM: Uninstall\Morvane
+extern const char szShellFoldersKey[];     // HKCU and HKLM: Programs, Desktop...
+
 // Registry key paths ("A\B\C" below a predefined root).
 int32_t OpenKeyPath(HKEY root, const char *path, REGSAM access, HKEY *key);
 int32_t CreateKeyPath(HKEY root, const char *path, REGSAM access, HKEY *key);
@@ -14,6 +20,8 @@ int32_t ReadRegistryValue(HKEY root, const char *path, const char *name,
                           DWORD type, char *buffer, DWORD size);
 int32_t WriteRegistryValue(HKEY root, const char *path, const char *name,
                            DWORD type, const void *data, DWORD size);
+// Deletes the last key of path (a key without subkeys); 0 or an error code.
+int32_t DeleteRegistryKey(HKEY root, const char *path);
 void RegisterProduct();
 
 // Start-menu folder and links (Windows 95/NT branch of UM_SHORTCUTS).

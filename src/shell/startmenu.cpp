@@ -7,9 +7,6 @@
 #include "resource.h"
 #include <shlobj.h>
 
-static const char szShellFolders[] =
-    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
-
 int32_t CreateShellLink(const char *target, const char *linkFile,
                         const char *description, const char *iconPath,
                         int32_t iconIndex)
@@ -51,7 +48,7 @@ int32_t CreateShellLink(const char *target, const char *linkFile,
 // folder is reused. Returns 0, or -1 after counting and reporting.
 static int32_t MakeStartFolder(HWND hwnd)
 {
-    if (ReadRegistryValue(HKEY_CURRENT_USER, szShellFolders, "Programs", REG_SZ,
+    if (ReadRegistryValue(HKEY_CURRENT_USER, szShellFoldersKey, "Programs", REG_SZ,
                           Globals.szStartFolder, sizeof Globals.szStartFolder) != 0) {
         // Without the programs folder nothing can be made; the closing
         // message must not then claim that a folder was created.

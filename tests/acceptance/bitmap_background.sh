@@ -6,6 +6,21 @@
 
 MKBITMAP="$MORVANE_SOURCE/scripts/mkbitmap.py"
 
+# shown_until_dir TITLE [Bitmap=FILE]: a distribution with no files and these
+# settings, left at the DIRECTORY dialog on win95 with the screen kept.
+shown_until_dir() {
+    inf <<EOF
+[Install]
+${2:-}
+Titre=$1
+[Fichiers]
+EOF
+    run win95 -shots "$DIST" <<'EOF'
+dir cancel
+EOF
+    expect_left_at_dir "$1" '' 'C:\Program Files\' 0
+}
+
 # Reads the screenshot the robot took when it met the DIRECTORY dialog and
 # compares points of the main window's client area with the test pattern of
 # a W x H bitmap. Mode "tiled": pixel (x, y) of the client area shows
@@ -52,39 +67,13 @@ EOF
 scenario "a small bitmap is tiled from the client area's top-left corner, cut at the edges"
 new_dist
 python3 "$MKBITMAP" pattern "$DIST_UNIX/FOND.BMP" 37 23
-inf <<'EOF'
-[Install]
-Bitmap=FOND.BMP
-Titre=Fond
-[Fichiers]
-EOF
-run win95 -shots "$DIST" <<'EOF'
-dir cancel
-EOF
-expect <<'EOF'
-main "Fond"
-dir "Fond" prompt="Installer  dans le répertoire:" edit="C:\Program Files\" size="Cette installation requiert 0 Ko."
-exit 0
-EOF
+shown_until_dir Fond Bitmap=FOND.BMP
 check "the screen shows the 37 x 23 tiles from the client origin" screen_shows tiled 37 23
 
 scenario "a bitmap larger than the screen is one tile, cut at the right and bottom"
 new_dist
 python3 "$MKBITMAP" pattern "$DIST_UNIX/GRAND.BMP" 1100 820
-inf <<'EOF'
-[Install]
-Bitmap=GRAND.BMP
-Titre=Grand
-[Fichiers]
-EOF
-run win95 -shots "$DIST" <<'EOF'
-dir cancel
-EOF
-expect <<'EOF'
-main "Grand"
-dir "Grand" prompt="Installer  dans le répertoire:" edit="C:\Program Files\" size="Cette installation requiert 0 Ko."
-exit 0
-EOF
+shown_until_dir Grand Bitmap=GRAND.BMP
 check "the screen shows one 1100 x 820 tile" screen_shows tiled 1100 820
 
 scenario "a missing bitmap: one box with the full path while the window is made, then the installation"
@@ -136,19 +125,7 @@ EOF
 scenario "no Bitmap key: nothing opened, the plain class background"
 new_dist
 python3 "$MKBITMAP" pattern "$DIST_UNIX/FOND.BMP" 37 23
-inf <<'EOF'
-[Install]
-Titre=Uni
-[Fichiers]
-EOF
-run win95 -shots "$DIST" <<'EOF'
-dir cancel
-EOF
-expect <<'EOF'
-main "Uni"
-dir "Uni" prompt="Installer  dans le répertoire:" edit="C:\Program Files\" size="Cette installation requiert 0 Ko."
-exit 0
-EOF
+shown_until_dir Uni
 check "the client area shows one plain colour" screen_shows plain
 
 finish

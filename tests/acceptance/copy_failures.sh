@@ -95,10 +95,7 @@ box "Bloqué" info OK: $FAILED_TEXT
 exit 0
 EOF
 check "no later file copied" test ! -e "$DIST_UNIX/DEST/B.TXT" -a ! -e "$DIST_UNIX/DEST/C.TXT"
-expect_reg <<EOF
-$APP_PATHS | @ | absent
-$UNINSTALL | DisplayName | absent
-EOF
+expect_unregistered
 
 scenario "a directory that cannot be made: its box, then the file's"
 new_dist
@@ -163,11 +160,7 @@ EOF
 check "the large file is partly written" is_prefix "$DIST_UNIX/DEST/GRAND.DAT" "$DIST_UNIX/GRAND.DAT"
 check "no later file copied" test ! -e "$DIST_UNIX/DEST/APRES.TXT"
 check "no Start-menu folder" test ! -e "$START_MENU/Morvane Annulé"
-expect_reg <<EOF
-$APP_PATHS | @ | absent
-$UNINSTALL | DisplayName | absent
-$UNINSTALL | UninstallString | absent
-EOF
+expect_unregistered
 
 scenario "a full disk: the short write is a write failure, never a finished file"
 new_dist

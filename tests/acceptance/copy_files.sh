@@ -23,21 +23,22 @@ expect_copy() {
 WINDIR_UNIX="$WINEPREFIX/drive_c/windows"
 rm -f "$WINDIR_UNIX/MORVCOPY.DLL" "$WINDIR_UNIX/MORVABS.DLL"
 
-scenario "nt40: several files, subdirectories, empty, whole blocks, many blocks, a % file"
-new_dist
-text_file LISEZMOI.TXT <<'EOF'
+for version in nt40 win10; do
+    scenario "$version: several files, subdirectories, empty, whole blocks, many blocks, a % file"
+    new_dist
+    text_file LISEZMOI.TXT <<'EOF'
 Lisez-moi : première ligne.
 EOF
-data_file VIDE.DAT 0
-data_file BLOCS.DAT $((8192 * 3))
-data_file 'sub/deep/GRAND.DAT' $((8192 * 50 + 123))
-data_file 'sub/PETIT.DAT' 1000
-data_file MORVCOPY.DLL 5000
-old_times LISEZMOI.TXT VIDE.DAT BLOCS.DAT sub/deep/GRAND.DAT sub/PETIT.DAT MORVCOPY.DLL
-# A longer file already at one destination: replaced exactly, no old tail.
-mkdir -p "$DIST_UNIX/DEST/sub"
-seq 1 20000 >"$DIST_UNIX/DEST/sub/PETIT.DAT"
-inf <<'EOF'
+    data_file VIDE.DAT 0
+    data_file BLOCS.DAT $((8192 * 3))
+    data_file 'sub/deep/GRAND.DAT' $((8192 * 50 + 123))
+    data_file 'sub/PETIT.DAT' 1000
+    data_file MORVCOPY.DLL 5000
+    old_times LISEZMOI.TXT VIDE.DAT BLOCS.DAT sub/deep/GRAND.DAT sub/PETIT.DAT MORVCOPY.DLL
+    # A longer file already at one destination: replaced exactly, no old tail.
+    mkdir -p "$DIST_UNIX/DEST/sub"
+    seq 1 20000 >"$DIST_UNIX/DEST/sub/PETIT.DAT"
+    inf <<'EOF'
 [Install]
 Application=Morvane
 Titre=Copie
@@ -52,25 +53,18 @@ Grand=sub\deep\GRAND.DAT
 Petit=sub\PETIT.DAT
 Bibliothèque=%MORVCOPY.DLL
 EOF
-size=$(( ($(cd "$DIST_UNIX" && cat LISEZMOI.TXT VIDE.DAT BLOCS.DAT sub/deep/GRAND.DAT \
-    sub/PETIT.DAT MORVCOPY.DLL | wc -c) + 1023) / 1024 ))
-run nt40 <<'EOF'
-dir type @DIST@\DEST
-box OK
-EOF
-expect <<EOF
-main "Copie"
-dir "Copie" prompt="Installer Morvane dans le répertoire:" edit="C:\\Program Files\\Morvane" size="Cette installation requiert $size Ko."
-box "Copie" info OK: Installation terminée normalement. Un dossier "Morvane" a été créé dans votre menu "Démarrer\\programmes"...
-exit 0
-EOF
-for f in LISEZMOI.TXT VIDE.DAT BLOCS.DAT 'sub\deep\GRAND.DAT' 'sub\PETIT.DAT'; do
-    expect_copy "$f" "$DIST_UNIX/DEST/${f//\\//}" "$DIST\\DEST\\$f"
+    size=$(( ($(cd "$DIST_UNIX" && cat LISEZMOI.TXT VIDE.DAT BLOCS.DAT sub/deep/GRAND.DAT \
+        sub/PETIT.DAT MORVCOPY.DLL | wc -c) + 1023) / 1024 ))
+    typed_run $version '@DIST@\DEST'
+    expect_done 'Copie' 'Morvane' 'C:\Program Files\Morvane' "$size"
+    for f in LISEZMOI.TXT VIDE.DAT BLOCS.DAT 'sub\deep\GRAND.DAT' 'sub\PETIT.DAT'; do
+        expect_copy "$f" "$DIST_UNIX/DEST/${f//\\//}" "$DIST\\DEST\\$f"
+    done
+    expect_copy MORVCOPY.DLL "$WINDIR_UNIX/MORVCOPY.DLL" "$WINDIR\\MORVCOPY.DLL"
+    check "no % file under the destination" test ! -e "$DIST_UNIX/DEST/MORVCOPY.DLL"
+    check "the empty file is empty" test -f "$DIST_UNIX/DEST/VIDE.DAT" -a ! -s "$DIST_UNIX/DEST/VIDE.DAT"
+    rm -f "$WINDIR_UNIX/MORVCOPY.DLL"
 done
-expect_copy MORVCOPY.DLL "$WINDIR_UNIX/MORVCOPY.DLL" "$WINDIR\\MORVCOPY.DLL"
-check "no % file under the destination" test ! -e "$DIST_UNIX/DEST/MORVCOPY.DLL"
-check "the empty file is empty" test -f "$DIST_UNIX/DEST/VIDE.DAT" -a ! -s "$DIST_UNIX/DEST/VIDE.DAT"
-rm -f "$WINDIR_UNIX/MORVCOPY.DLL"
 
 scenario "win95: a % file goes to the Windows directory; win31: % lines are not even looked at"
 new_dist
@@ -86,16 +80,8 @@ Bibliothèque=%MORVCOPY.DLL
 Absente=%MORVABS.DLL
 A=A.TXT
 EOF
-run win31 <<'EOF'
-dir type @DIST@\DEST31
-box OK
-EOF
-expect <<'EOF'
-main "Pour cent"
-dir "Pour cent" prompt="Installer Morvane dans le répertoire:" edit="" size="Cette installation requiert 1 Ko."
-box "Pour cent" info OK: Installation terminée normalement.
-exit 0
-EOF
+typed_run win31 '@DIST@\DEST31'
+expect_done 'Pour cent' 'Morvane' '' 1
 check "win31: no % file in the Windows directory" test ! -e "$WINDIR_UNIX/MORVCOPY.DLL"
 check "win31: no % file under the destination" test ! -e "$DIST_UNIX/DEST31/MORVCOPY.DLL"
 expect_copy A.TXT "$DIST_UNIX/DEST31/A.TXT" "$DIST\\DEST31\\A.TXT"
@@ -109,16 +95,8 @@ Titre=Pour cent
 Bibliothèque=%MORVCOPY.DLL
 A=A.TXT
 EOF
-run win95 <<'EOF'
-dir type @DIST@\DEST95
-box OK
-EOF
-expect <<'EOF'
-main "Pour cent"
-dir "Pour cent" prompt="Installer Morvane dans le répertoire:" edit="C:\Program Files\Morvane" size="Cette installation requiert 1 Ko."
-box "Pour cent" info OK: Installation terminée normalement. Un dossier "Morvane" a été créé dans votre menu "Démarrer\programmes"...
-exit 0
-EOF
+typed_run win95 '@DIST@\DEST95'
+expect_done 'Pour cent' 'Morvane' 'C:\Program Files\Morvane' 1
 expect_copy MORVCOPY.DLL "$WINDIR_UNIX/MORVCOPY.DLL" "$WINDIR\\MORVCOPY.DLL"
 expect_copy A.TXT "$DIST_UNIX/DEST95/A.TXT" "$DIST\\DEST95\\A.TXT"
 rm -f "$WINDIR_UNIX/MORVCOPY.DLL"

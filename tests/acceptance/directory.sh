@@ -19,16 +19,8 @@ EOF
 typed() {
     local text=$1 want=$2
     shift 2
-    run win95 "$@" <<EOF
-dir type $text
-box OK
-EOF
-    expect <<'EOF'
-main "Destination"
-dir "Destination" prompt="Installer Morvane dans le répertoire:" edit="C:\Program Files\Morvane" size="Cette installation requiert 0 Ko."
-box "Destination" info OK: Installation terminée normalement. Un dossier "Morvane" a été créé dans votre menu "Démarrer\programmes"...
-exit 0
-EOF
+    typed_run win95 "$text" "$@"
+    expect_done 'Destination' 'Morvane' 'C:\Program Files\Morvane' 0
     expect_reg <<EOF
 $APP_PATHS | @ | sz $want\\Morvane.exe
 EOF
@@ -40,15 +32,8 @@ for way in cancel esc close; do
     run win95 <<EOF
 dir $way
 EOF
-    expect <<'EOF'
-main "Destination"
-dir "Destination" prompt="Installer Morvane dans le répertoire:" edit="C:\Program Files\Morvane" size="Cette installation requiert 0 Ko."
-exit 0
-EOF
-    expect_reg <<EOF
-$APP_PATHS | @ | absent
-$UNINSTALL | DisplayName | absent
-EOF
+    expect_left_at_dir 'Destination' 'Morvane' 'C:\Program Files\Morvane' 0
+    expect_unregistered
 done
 
 scenario "Enter accepts the proposal like Installer"
@@ -56,12 +41,7 @@ run nt40 <<'EOF'
 dir enter
 box OK
 EOF
-expect <<'EOF'
-main "Destination"
-dir "Destination" prompt="Installer Morvane dans le répertoire:" edit="C:\Program Files\Morvane" size="Cette installation requiert 0 Ko."
-box "Destination" info OK: Installation terminée normalement. Un dossier "Morvane" a été créé dans votre menu "Démarrer\programmes"...
-exit 0
-EOF
+expect_done 'Destination' 'Morvane' 'C:\Program Files\Morvane' 0
 expect_reg <<EOF
 $APP_PATHS | @ | sz @PF@\\Morvane\\Morvane.exe
 EOF
@@ -73,11 +53,7 @@ dir cancel
 EOF
     edit='C:\Program Files\Morvane'
     [ $version = win31 ] && edit='C:\Script\Morvane'
-    expect <<EOF
-main "Destination"
-dir "Destination" prompt="Installer Morvane dans le répertoire:" edit="$edit" size="Cette installation requiert 0 Ko."
-exit 0
-EOF
+    expect_left_at_dir 'Destination' 'Morvane' "$edit" 0
 done
 
 scenario "proposal on Win32s without Répertoire is empty; missing keys leave empty texts"
@@ -89,11 +65,7 @@ EOF
 run win31 <<'EOF'
 dir cancel
 EOF
-expect <<'EOF'
-main ""
-dir "" prompt="Installer  dans le répertoire:" edit="" size="Cette installation requiert 0 Ko."
-exit 0
-EOF
+expect_left_at_dir '' '' '' 0
 
 scenario "size text: kilobytes rounded up (0, 1, 1024, 1025 bytes; two files summed)"
 for bytes in 0:0 1:1 1024:1 1025:2 1048577:1025; do
@@ -109,11 +81,7 @@ EOF
     run win95 <<'EOF'
 dir cancel
 EOF
-    expect <<EOF
-main "Taille"
-dir "Taille" prompt="Installer Taille dans le répertoire:" edit="C:\Program Files\Taille" size="Cette installation requiert ${bytes#*:} Ko."
-exit 0
-EOF
+    expect_left_at_dir 'Taille' 'Taille' 'C:\Program Files\Taille' "${bytes#*:}"
 done
 data_file DATA2.BIN 1024
 inf <<'EOF'
@@ -127,11 +95,7 @@ EOF
 run win95 <<'EOF'
 dir cancel
 EOF
-expect <<EOF
-main "Taille"
-dir "Taille" prompt="Installer Taille dans le répertoire:" edit="C:\Program Files\Taille" size="Cette installation requiert 1026 Ko."
-exit 0
-EOF
+expect_left_at_dir 'Taille' 'Taille' 'C:\Program Files\Taille' 1026
 
 scenario "typed forms: drive, drive without backslash, drive path"
 empty_dist

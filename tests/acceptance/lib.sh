@@ -14,12 +14,30 @@
 #   data_file NAME BYTES            a file of BYTES deterministic bytes
 #   run VERSION [ROBOT OPTIONS] <<EOF
 #                                   the plan (UTF-8), run with Wine version
-#                                   win31|win95|nt40; the product's registry
+#                                   win31|win95|nt40|win10; the product's registry
 #                                   keys are deleted first; sets $TRANSCRIPT
 #                                   (UTF-8) and $ROBOT_STATUS; the plan may
 #                                   hold the placeholders below
+#   typed_run VERSION TEXT [ROBOT OPTIONS]
+#                                   run whose plan types TEXT in the DIRECTORY
+#                                   dialog and presses OK in the closing box
+#   run_purgel VERSION COMMAND_LINE <<EOF
+#                                   the plan for the uninstaller, started as
+#                                   @WINDIR@\Purgel.exe with exactly that
+#                                   command line; no key is deleted first;
+#                                   sets $TRANSCRIPT and $ROBOT_STATUS
 #   expect [-fails] <<EOF           the transcript must read exactly so, and
 #                                   the robot must have succeeded (or failed)
+#   expect_done TITLE APPLICATION EDIT KO
+#                                   the transcript of a run that ended well:
+#                                   the main window, the DIRECTORY dialog as
+#                                   shown (EDIT proposed, KO needed) and the
+#                                   closing box of the last run's version
+#   expect_left_at_dir TITLE APPLICATION EDIT KO
+#                                   the same for a run that ended in the
+#                                   DIRECTORY dialog: no closing box
+#   expect_unregistered             none of the product's three registry
+#                                   values is there
 #   expect_reg <<EOF                registry values, one per line:
 #                                   KEY | VALUE | absent
 #                                   KEY | VALUE | sz TEXT    (REG_SZ, TEXT in
@@ -39,12 +57,7 @@
 
 set -u
 : "${MORVANE_BUILD:?}" "${MORVANE_SOURCE:?}" "${MORVANE_WINEPREFIX:?}"
-if [ -z "${DISPLAY:-}" ]; then
-    DISPLAY=$("$MORVANE_SOURCE/scripts/display.sh" "$MORVANE_BUILD")
-    export DISPLAY
-fi
-"$MORVANE_SOURCE/scripts/prefix.sh"
-. "$MORVANE_SOURCE/scripts/env.sh"
+. "$MORVANE_SOURCE/scripts/wine-start.sh"
 
 ROBOT="$MORVANE_BUILD/robot.exe"
 INSTALLER="$MORVANE_BUILD/Install.exe"
@@ -62,7 +75,7 @@ mkdir -p "$SUITE_UNIX"
 FAILURES=0
 SCENARIO=""
 COUNT=0
-DIST="" DIST_UNIX="" EXE="" CWD="" TRANSCRIPT="" ROBOT_STATUS=0
+DIST="" DIST_UNIX="" EXE="" CWD="" TRANSCRIPT="" ROBOT_STATUS=0 RUN_VERSION=""
 
 scenario() {
     SCENARIO=$1
@@ -137,6 +150,7 @@ fill() {
 run() {
     local version=$1
     shift
+    RUN_VERSION=$version
     CWD=""
     local args=("$@") i
     for ((i = 0; i < ${#args[@]}; i++)); do
@@ -148,6 +162,23 @@ run() {
     wine "$ROBOT" -version "$version" -regdel "$APP_PATHS" -regdel "$UNINSTALL" "$@" \
         "$DIST\\$EXE" "$DIST\\plan.txt" "$DIST\\transcript.txt" \
         >"$DIST_UNIX/robot.log" 2>&1 </dev/null || ROBOT_STATUS=$?
+    read_transcript
+}
+
+run_purgel() {
+    local version=$1 command_line=$2
+    CWD=""
+    fill | to_ansi >"$DIST_UNIX/plan.txt"
+    rm -f "$DIST_UNIX/transcript.txt"
+    ROBOT_STATUS=0
+    # Wine reads the command line in the locale's character set.
+    LC_ALL=C.UTF-8 wine "$ROBOT" -version "$version" -cmdline "$command_line" \
+        "$WINDIR\\Purgel.exe" "$DIST\\plan.txt" "$DIST\\transcript.txt" \
+        >"$DIST_UNIX/robot.log" 2>&1 </dev/null || ROBOT_STATUS=$?
+    read_transcript
+}
+
+read_transcript() {
     if [ -f "$DIST_UNIX/transcript.txt" ]; then
         TRANSCRIPT=$(from_ansi <"$DIST_UNIX/transcript.txt")
     else
@@ -166,6 +197,38 @@ expect() {
     elif [ "$ROBOT_STATUS" -ne "$want_status" ]; then
         fail "robot exited with $ROBOT_STATUS, expected $want_status"
     fi
+}
+
+typed_run() {
+    local version=$1 text=$2
+    shift 2
+    # Not a pipe: run sets the scenario's variables in this shell.
+    run "$version" "$@" < <(printf 'dir type %s\nbox OK\n' "$text")
+}
+
+# The first two lines of a transcript: the main window, the DIRECTORY dialog.
+opening_lines() {
+    printf '%s\n' "main \"$1\"" \
+        "dir \"$1\" prompt=\"Installer $2 dans le répertoire:\" edit=\"$3\" size=\"Cette installation requiert $4 Ko.\""
+}
+
+expect_done() {
+    local closing="Installation terminée normalement."
+    [ "$RUN_VERSION" = win31 ] ||
+        closing="$closing Un dossier \"$2\" a été créé dans votre menu \"Démarrer\\programmes\"..."
+    expect < <(opening_lines "$@"; printf '%s\n' "box \"$1\" info OK: $closing" 'exit 0')
+}
+
+expect_left_at_dir() {
+    expect < <(opening_lines "$@"; echo 'exit 0')
+}
+
+expect_unregistered() {
+    expect_reg <<EOF
+$APP_PATHS | @ | absent
+$UNINSTALL | DisplayName | absent
+$UNINSTALL | UninstallString | absent
+EOF
 }
 
 hex_of() { to_ansi | od -An -v -tx1 | tr -d ' \n' | tr a-f A-F; }

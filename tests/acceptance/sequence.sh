@@ -13,34 +13,14 @@ Titre=Installation de Morvane
 [Autre]
 A=A.TXT
 EOF
-run win31 <<'EOF'
-dir type C:\Produit
-box OK
-EOF
-expect <<'EOF'
-main "Installation de Morvane"
-dir "Installation de Morvane" prompt="Installer Morvane dans le répertoire:" edit="" size="Cette installation requiert 0 Ko."
-box "Installation de Morvane" info OK: Installation terminée normalement.
-exit 0
-EOF
-expect_reg <<EOF
-$APP_PATHS | @ | absent
-$UNINSTALL | DisplayName | absent
-$UNINSTALL | UninstallString | absent
-EOF
+typed_run win31 'C:\Produit'
+expect_done 'Installation de Morvane' 'Morvane' '' 0
+expect_unregistered
 
-for version in win95 nt40; do
+for version in win95 nt40 win10; do
     scenario "empty [Fichiers] on $version: closing text 9 names the application; registry byte-exact"
-    run $version <<'EOF'
-dir type C:\Produit
-box OK
-EOF
-    expect <<'EOF'
-main "Installation de Morvane"
-dir "Installation de Morvane" prompt="Installer Morvane dans le répertoire:" edit="C:\Program Files\Morvane" size="Cette installation requiert 0 Ko."
-box "Installation de Morvane" info OK: Installation terminée normalement. Un dossier "Morvane" a été créé dans votre menu "Démarrer\programmes"...
-exit 0
-EOF
+    typed_run $version 'C:\Produit'
+    expect_done 'Installation de Morvane' 'Morvane' 'C:\Program Files\Morvane' 0
     # The registry keeps a string's terminating NUL even when the writer
     # counted without it (as NT does), so the content is what is checked.
     expect_reg <<EOF
@@ -62,12 +42,7 @@ run nt40 <<'EOF'
 dir keep
 box OK
 EOF
-expect <<'EOF'
-main "Évolué"
-dir "Évolué" prompt="Installer Bloc-notes évolué dans le répertoire:" edit="C:\Program Files\Bloc-notes évolué" size="Cette installation requiert 0 Ko."
-box "Évolué" info OK: Installation terminée normalement. Un dossier "Bloc-notes évolué" a été créé dans votre menu "Démarrer\programmes"...
-exit 0
-EOF
+expect_done 'Évolué' 'Bloc-notes évolué' 'C:\Program Files\Bloc-notes évolué' 0
 expect_reg <<EOF
 $APP_PATHS | @ | sz @PF@\\Bloc-notes évolué\\Morvane.exe
 $UNINSTALL | DisplayName | sz Morvane
@@ -94,11 +69,7 @@ EOF
 run win31 <<'EOF'
 dir cancel
 EOF
-expect <<'EOF'
-main "Second"
-dir "Second" prompt="Installer Nouvelle   dans le répertoire:" edit="C:\Deux" size="Cette installation requiert 0 Ko."
-exit 0
-EOF
+expect_left_at_dir 'Second' 'Nouvelle  ' 'C:\Deux' 0
 
 scenario "a key without = empties its setting; values are cut at 127 bytes"
 new_dist
@@ -113,11 +84,7 @@ EOF
 run win95 <<'EOF'
 dir cancel
 EOF
-expect <<EOF
-main "${long:0:127}"
-dir "${long:0:127}" prompt="Installer  dans le répertoire:" edit="C:\\Program Files\\" size="Cette installation requiert 0 Ko."
-exit 0
-EOF
+expect_left_at_dir "${long:0:127}" '' 'C:\Program Files\' 0
 
 scenario "CR LF, LF and mixed line ends read the same"
 for ends in crlf lf mixed; do
@@ -138,12 +105,7 @@ EOF
 dir keep
 box OK
 EOF
-    expect <<'EOF'
-main "Fins de ligne"
-dir "Fins de ligne" prompt="Installer Fins de ligne dans le répertoire:" edit="C:\Fins" size="Cette installation requiert 0 Ko."
-box "Fins de ligne" info OK: Installation terminée normalement.
-exit 0
-EOF
+    expect_done 'Fins de ligne' 'Fins de ligne' 'C:\Fins' 0
 done
 
 scenario "closing the main window during the copy ends the run at once: no closing message, nothing registered"
@@ -180,9 +142,6 @@ size=$(stat -c %s "$DIST_UNIX/DEST/GRAND.DAT" 2>/dev/null || echo 0)
 check "GRAND.DAT is partly written ($size bytes)" test "$size" -gt 0 -a "$size" -lt 20000000
 check "no file copied after the close" test ! -e "$DIST_UNIX/DEST/APRES.DAT"
 check "no Start-menu folder made after the close" test ! -e "$folder"
-expect_reg <<EOF
-$APP_PATHS | @ | absent
-$UNINSTALL | DisplayName | absent
-EOF
+expect_unregistered
 
 finish

@@ -44,6 +44,23 @@ expect_log() {
     fi
 }
 
+# The installation of group_inf into C:\Produit on win31 when the group
+# cannot be made: text 5 under the title, then the closing text 10.
+unanswered_run() {
+    run win31 <<'EOF'
+dir type C:\Produit
+box OK
+box OK
+EOF
+    expect <<'EOF'
+main "Installation de Morvane"
+dir "Installation de Morvane" prompt="Installer Morvane dans le répertoire:" edit="" size="Cette installation requiert 0 Ko."
+box "Installation de Morvane" error OK: Impossible de communiquer avec le Gestionnaire de Programmes !
+box "Installation de Morvane" info OK: L'installation n'a pas été exécutée correctement dans sa totalité ! Il est préférable de réinstaller après correction !
+exit 0
+EOF
+}
+
 group_inf() {
     inf <<'EOF'
 [Install]
@@ -66,16 +83,8 @@ scenario "the group and one item per line, every % replaced, up to a comment"
 new_dist
 group_inf
 start_progman
-run win31 <<'EOF'
-dir type C:\Produit
-box OK
-EOF
-expect <<'EOF'
-main "Installation de Morvane"
-dir "Installation de Morvane" prompt="Installer Morvane dans le répertoire:" edit="" size="Cette installation requiert 0 Ko."
-box "Installation de Morvane" info OK: Installation terminée normalement.
-exit 0
-EOF
+typed_run win31 'C:\Produit'
+expect_done 'Installation de Morvane' 'Morvane' '' 0
 expect_progman_ended
 expect_log <<'EOF'
 [CreateGroup(Morvane,MORVANE.GRP)]
@@ -96,16 +105,8 @@ Titre=Installation
 A=%\A.EXE
 EOF
 start_progman
-run win31 <<'EOF'
-dir type C:\Produit
-box OK
-EOF
-expect <<'EOF'
-main "Installation"
-dir "Installation" prompt="Installer Morvane évolué dans le répertoire:" edit="" size="Cette installation requiert 0 Ko."
-box "Installation" info OK: Installation terminée normalement.
-exit 0
-EOF
+typed_run win31 'C:\Produit'
+expect_done 'Installation' 'Morvane évolué' '' 0
 expect_progman_ended
 expect_log <<'EOF'
 [CreateGroup(Morvane évolué,)]
@@ -115,16 +116,8 @@ scenario "refused commands: every item is still sent and the installation ends w
 new_dist
 group_inf
 start_progman --nack
-run win31 <<'EOF'
-dir type C:\Produit
-box OK
-EOF
-expect <<'EOF'
-main "Installation de Morvane"
-dir "Installation de Morvane" prompt="Installer Morvane dans le répertoire:" edit="" size="Cette installation requiert 0 Ko."
-box "Installation de Morvane" info OK: Installation terminée normalement.
-exit 0
-EOF
+typed_run win31 'C:\Produit'
+expect_done 'Installation de Morvane' 'Morvane' '' 0
 expect_progman_ended
 expect_log <<'EOF'
 [CreateGroup(Morvane,MORVANE.GRP)]
@@ -137,16 +130,8 @@ scenario "the server ends the conversation itself after the group: the step ends
 new_dist
 group_inf
 start_progman --end-after 1
-run win31 <<'EOF'
-dir type C:\Produit
-box OK
-EOF
-expect <<'EOF'
-main "Installation de Morvane"
-dir "Installation de Morvane" prompt="Installer Morvane dans le répertoire:" edit="" size="Cette installation requiert 0 Ko."
-box "Installation de Morvane" info OK: Installation terminée normalement.
-exit 0
-EOF
+typed_run win31 'C:\Produit'
+expect_done 'Installation de Morvane' 'Morvane' '' 0
 expect_progman_ended
 expect_log <<'EOF'
 [CreateGroup(Morvane,MORVANE.GRP)]
@@ -155,35 +140,13 @@ EOF
 scenario "no Program Manager: text 5 under the title, then text 10"
 new_dist
 group_inf
-run win31 <<'EOF'
-dir type C:\Produit
-box OK
-box OK
-EOF
-expect <<'EOF'
-main "Installation de Morvane"
-dir "Installation de Morvane" prompt="Installer Morvane dans le répertoire:" edit="" size="Cette installation requiert 0 Ko."
-box "Installation de Morvane" error OK: Impossible de communiquer avec le Gestionnaire de Programmes !
-box "Installation de Morvane" info OK: L'installation n'a pas été exécutée correctement dans sa totalité ! Il est préférable de réinstaller après correction !
-exit 0
-EOF
+unanswered_run
 
 scenario "a server that never acknowledges: the step is given up, text 5 then 10"
 new_dist
 group_inf
 start_progman --no-ack
-run win31 <<'EOF'
-dir type C:\Produit
-box OK
-box OK
-EOF
-expect <<'EOF'
-main "Installation de Morvane"
-dir "Installation de Morvane" prompt="Installer Morvane dans le répertoire:" edit="" size="Cette installation requiert 0 Ko."
-box "Installation de Morvane" error OK: Impossible de communiquer avec le Gestionnaire de Programmes !
-box "Installation de Morvane" info OK: L'installation n'a pas été exécutée correctement dans sa totalité ! Il est préférable de réinstaller après correction !
-exit 0
-EOF
+unanswered_run
 # Given up, the installer still tells the server to end: it does not idle.
 expect_progman_ended
 expect_log <<'EOF'
@@ -194,18 +157,7 @@ scenario "a server that never answers the end of the conversation: text 5 then 1
 new_dist
 group_inf
 start_progman --no-terminate
-run win31 <<'EOF'
-dir type C:\Produit
-box OK
-box OK
-EOF
-expect <<'EOF'
-main "Installation de Morvane"
-dir "Installation de Morvane" prompt="Installer Morvane dans le répertoire:" edit="" size="Cette installation requiert 0 Ko."
-box "Installation de Morvane" error OK: Impossible de communiquer avec le Gestionnaire de Programmes !
-box "Installation de Morvane" info OK: L'installation n'a pas été exécutée correctement dans sa totalité ! Il est préférable de réinstaller après correction !
-exit 0
-EOF
+unanswered_run
 expect_progman_ended
 expect_log <<'EOF'
 [CreateGroup(Morvane,MORVANE.GRP)]

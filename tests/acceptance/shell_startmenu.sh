@@ -56,7 +56,7 @@ closing9() {
     printf 'box "Installation de %s" info OK: Installation terminée normalement. Un dossier "%s" a été créé dans votre menu "Démarrer\\programmes"...\n' "$1" "$1"
 }
 
-for version in win95 nt40; do
+for version in win95 nt40 win10; do
     scenario "$version: one link per line until a comment, fields read back"
     new_dist
     set_folder "Morvane $version"
@@ -75,10 +75,7 @@ Négatif.lnk=%\\A.EXE,A,%A.ICO,-3
 ; the list ends here
 Après.lnk=%\\APRES.EXE,Après,,0
 EOF
-    run $version <<'EOF'
-dir type C:\Produit
-box OK
-EOF
+    typed_run $version 'C:\Produit'
     expect <<EOF
 main "Installation de Morvane $version"
 dir "Installation de Morvane $version" prompt="Installer Morvane $version dans le répertoire:" edit="C:\\Program Files\\Morvane $version" size="Cette installation requiert 0 Ko."
@@ -110,10 +107,7 @@ Titre=Installation de Morvane existant
 [Groupe]
 Notes.lnk=%\NOTES.TXT,Nouvelles notes,%\NOTES.TXT,1
 EOF
-run nt40 <<'EOF'
-dir type C:\Produit
-box OK
-EOF
+typed_run nt40 'C:\Produit'
 expect <<EOF
 main "Installation de Morvane existant"
 dir "Installation de Morvane existant" prompt="Installer Morvane existant dans le répertoire:" edit="C:\\Program Files\\Morvane existant" size="Cette installation requiert 0 Ko."
@@ -136,10 +130,7 @@ Titre=Installation de Morvane vide
 ; nothing yet
 Notes.lnk=%\NOTES.TXT,Notes,%\NOTES.TXT,0
 EOF
-run win95 <<'EOF'
-dir type C:\Produit
-box OK
-EOF
+typed_run win95 'C:\Produit'
 expect <<EOF
 main "Installation de Morvane vide"
 dir "Installation de Morvane vide" prompt="Installer Morvane vide dans le répertoire:" edit="C:\\Program Files\\Morvane vide" size="Cette installation requiert 0 Ko."

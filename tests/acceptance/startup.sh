@@ -29,11 +29,7 @@ EOF
 run win31 <<'EOF'
 dir cancel
 EOF
-expect <<'EOF'
-main "Sans extension"
-dir "Sans extension" prompt="Installer  dans le répertoire:" edit="" size="Cette installation requiert 0 Ko."
-exit 0
-EOF
+expect_left_at_dir 'Sans extension' '' '' 0
 
 scenario "lower-case extension: replaced by .INF in capitals"
 new_dist setup.exe
@@ -45,11 +41,7 @@ EOF
 run nt40 <<'EOF'
 dir cancel
 EOF
-expect <<'EOF'
-main "Minuscules"
-dir "Minuscules" prompt="Installer  dans le répertoire:" edit="C:\Program Files\" size="Cette installation requiert 0 Ko."
-exit 0
-EOF
+expect_left_at_dir 'Minuscules' '' 'C:\Program Files\' 0
 
 scenario "empty script: no [Install], exit 1"
 new_dist

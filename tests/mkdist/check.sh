@@ -287,9 +287,11 @@ big/SETUP.INF:5: error: "ENORME.DAT" is 2147483648 bytes: the installer takes no
 big/SETUP.INF: 2 errors, 1 warning; 2097152 Ko to install
 EOF
 
-# The sample distribution laid out as it ships: texts in code page 1252.
+# The sample distribution laid out as it ships: texts in code page 1252,
+# the uninstaller beside the installer.
 mkdir sample
 cp "$MORVANE_BUILD/Install.exe" sample/INSTALL.EXE
+cp "$MORVANE_BUILD/Purgel.exe" sample/PURGEL.EXE
 (cd "$MORVANE_SOURCE/sample" && find . -type f) | while read -r name; do
     mkdir -p "sample/$(dirname "$name")"
     case $name in
@@ -299,8 +301,7 @@ cp "$MORVANE_BUILD/Install.exe" sample/INSTALL.EXE
 done
 file sample/DONNEES.DAT 8388608
 expect 0 check sample <<'EOF'
-sample/INSTALL.INF:0: warning: no "%PURGEL.EXE" and "PURGEL.LST" lines: the product cannot be removed
-sample/INSTALL.INF: 0 errors, 1 warning; 8193 Ko to install
+sample/INSTALL.INF: 0 errors, 0 warnings; 8415 Ko to install (8193 Ko on Win32s)
 EOF
 
 # Not a distribution.

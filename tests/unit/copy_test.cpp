@@ -1,6 +1,6 @@
 // The copy step driven in-process: real files in a scratch tree under C:\,
 // the real COPY dialog, the step messages pumped one by one, message boxes
-// read and answered by a CBT hook.
+// read and answered in-thread (msgbox.h).
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <algorithm>
@@ -10,63 +10,10 @@
 #include "resource.h"
 #include "install.h"
 #include "scan.h"
+#include "msgbox.h"
+#include "scratch.h"
 
 namespace {
-
-struct Box {
-    std::string caption, text;
-    bool hasCancel;
-};
-
-std::vector<Box> boxes;
-std::vector<int> answers;        // buttons for the boxes in turn; IDOK after
-std::vector<HWND> answered;
-HHOOK hook;
-
-LRESULT CALLBACK AnswerBoxes(int code, WPARAM wParam, LPARAM lParam)
-{
-    HWND w = reinterpret_cast<HWND>(wParam);
-    char cls[16] = "";
-    if (code == HCBT_ACTIVATE && w != Globals.hwndCopy && GetClassNameA(w, cls, sizeof cls) &&
-        lstrcmpA(cls, "#32770") == 0 && GetDlgItem(w, 0xFFFF) &&
-        std::find(answered.begin(), answered.end(), w) == answered.end()) {
-        answered.push_back(w);
-        Box box;
-        char text[1024];
-        GetWindowTextA(w, text, sizeof text);
-        box.caption = text;
-        GetDlgItemTextA(w, 0xFFFF, text, sizeof text);
-        box.text = text;
-        box.hasCancel = GetDlgItem(w, IDCANCEL) != nullptr;
-        int answer = boxes.size() < answers.size() ? answers[boxes.size()] : IDOK;
-        boxes.push_back(box);
-        PostMessageA(w, WM_COMMAND, answer, 0);
-    }
-    if (code == HCBT_DESTROYWND)
-        answered.erase(std::remove(answered.begin(), answered.end(), w), answered.end());
-    return CallNextHookEx(hook, code, wParam, lParam);
-}
-
-void RemoveTree(const std::string &dir)
-{
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((dir + "\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            std::string name = found.cFileName;
-            if (name == "." || name == "..")
-                continue;
-            std::string path = dir + "\\" + name;
-            SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveTree(path);
-            else
-                DeleteFileA(path.c_str());
-        } while (FindNextFileA(search, &found));
-        FindClose(search);
-    }
-    RemoveDirectoryA(dir.c_str());
-}
 
 // Bytes that differ from block to block, so that a block written twice,
 // skipped or out of order shows.
@@ -162,6 +109,8 @@ protected:
     std::string script;
     HWND main = nullptr;
     std::vector<UINT> steps;
+    MessageBoxAnswerer answerer;
+    const std::vector<BoxRecord> &boxes = answerer.Seen();
 
     void SetUp() override
     {
@@ -185,14 +134,10 @@ protected:
         Globals.hwndMain = main;
         Globals.hwndCopy = CreateDialogParamA(Globals.hInstance, "Copy", main, CopyDlgProc, 0);
         ASSERT_NE(Globals.hwndCopy, nullptr);
-        boxes.clear();
-        answers.clear();
-        hook = SetWindowsHookExA(WH_CBT, AnswerBoxes, nullptr, GetCurrentThreadId());
     }
 
     void TearDown() override
     {
-        UnhookWindowsHookEx(hook);
         DestroyWindow(Globals.hwndCopy);
         DestroyWindow(main);
         DeleteObject(Globals.hbrBar);
@@ -321,19 +266,18 @@ TEST_F(CopyStep, UnopenableDestinationAsksOkOrCancel)
     MakeDirs(dest + "\\A.TXT\\");
     const std::string lines = "A=A.TXT\r\nB=B.TXT\r\n";
 
-    answers = { IDOK };
+    answerer.Answer(IDOK);
     EXPECT_EQ(Run(lines), UM_ENDCOPY);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "Install");
     EXPECT_EQ(boxes[0].text, "Ne peut ouvrir \"" + dest + "\\A.TXT\" !");
-    EXPECT_TRUE(boxes[0].hasCancel);
+    EXPECT_EQ(boxes[0].buttons, (std::vector<int>{ IDOK, IDCANCEL }));
     EXPECT_EQ(Globals.errorCount, 1);
     EXPECT_EQ(ReadBytes(dest + "\\B.TXT"), "B.TXT");
 
     // Cancel leaves the loop for the closing message; nothing after is copied.
     DeleteFileA((dest + "\\B.TXT").c_str());
-    boxes.clear();
-    answers = { IDCANCEL };
+    answerer.Reset({ IDCANCEL });
     Globals.errorCount = 0;
     EXPECT_EQ(Run(lines), UM_REPORT);
     EXPECT_EQ(boxes.size(), 1u);
@@ -348,7 +292,7 @@ TEST_F(CopyStep, DirectoryThatCannotBeMadeShowsTwoBoxes)
     EXPECT_EQ(Run("F=sub\\deep\\F.TXT\r\n"), UM_ENDCOPY);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].text, "Ne peut cr\xe9""er \"" + dest + "\\sub\\deep\" !");
-    EXPECT_FALSE(boxes[0].hasCancel);
+    EXPECT_EQ(boxes[0].buttons, std::vector<int>{ IDOK });
     EXPECT_EQ(boxes[1].text, "Ne peut ouvrir \"" + dest + "\\sub\\deep\\F.TXT\" !");
     EXPECT_EQ(Globals.errorCount, 1);
 }
@@ -435,7 +379,7 @@ TEST_F(CopyStep, PathsThatDoNotFitAreFailuresNotCutNames)
     EXPECT_EQ(Run("Long=" + value + "\r\n"), UM_ENDCOPY);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text.rfind("Ne peut ouvrir \"" + dest, 0), 0u) << boxes[0].text;
-    EXPECT_TRUE(boxes[0].hasCancel);
+    EXPECT_EQ(boxes[0].buttons, (std::vector<int>{ IDOK, IDCANCEL }));
     EXPECT_EQ(Globals.errorCount, 1);
     EXPECT_FALSE(Exists(Globals.szDestDir));
 
@@ -450,7 +394,7 @@ TEST_F(CopyStep, PathsThatDoNotFitAreFailuresNotCutNames)
     CreateDirectoryA(trap.c_str(), nullptr);
     WriteSource(root + "\\" + value2, "w");
     SetSourceDir(root);
-    boxes.clear();
+    answerer.Reset();
     Globals.errorCount = 0;
     EXPECT_EQ(Run("W=%" + value2 + "\r\n"), UM_ENDCOPY);
     ASSERT_EQ(boxes.size(), 1u);

@@ -90,6 +90,13 @@ void MessageBoxAnswerer::Answer(int button)
     answers_.push_back(button);
 }
 
+void MessageBoxAnswerer::Reset(std::initializer_list<int> answers)
+{
+    answers_ = answers;
+    nextAnswer_ = 0;
+    seen_.clear();
+}
+
 LRESULT CALLBACK MessageBoxAnswerer::Hook(int code, WPARAM wParam, LPARAM lParam)
 {
     // HCBT_ACTIVATE also comes with null or unrelated windows as boxes go.

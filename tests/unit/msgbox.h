@@ -44,6 +44,8 @@ public:
 
     // Queues the button for the next box not yet answered.
     void Answer(int button);
+    // Forgets the boxes seen and the answers not yet given; queues these.
+    void Reset(std::initializer_list<int> answers = {});
     // Every box seen so far, in the order they appeared.
     const std::vector<BoxRecord> &Seen() const { return seen_; }
 

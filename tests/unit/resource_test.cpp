@@ -1,6 +1,7 @@
 // The resources of the built Install.exe, read through the resource API: every
 // text byte for byte, the language of each resource, both dialog templates
-// field by field, and the icon group.
+// field by field, and the icon group; the manifest and the version resource of
+// every program of the product.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <cstring>
@@ -9,20 +10,28 @@
 #include <string>
 #include <vector>
 
+#include <msxml2.h>
+// The header declares the interface without its id for __uuidof.
+__CRT_UUID_DECL(IXMLDOMDocument2, 0x2933bf95, 0x7b36, 0x11d2, 0xb2, 0x0e, 0x00, 0xc0, 0x4f, 0x98,
+                0x3e, 0x60)
+
 #include "resource.h"
+#include "version.h"
 
 namespace {
 
 const WORD kFrench = MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH);
 
-// Install.exe is built beside the test program.
-std::string InstallPath()
+// The programs are built beside the test program.
+std::string ProgramPath(const char *name)
 {
     char path[MAX_PATH];
     DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
     std::string s(path, n);
-    return s.substr(0, s.find_last_of('\\') + 1) + "Install.exe";
+    return s.substr(0, s.find_last_of('\\') + 1) + name;
 }
+
+std::string InstallPath() { return ProgramPath("Install.exe"); }
 
 class InstallResources : public ::testing::Test {
 protected:
@@ -294,7 +303,8 @@ TEST_F(InstallResources, OnlyTheseResourcesAllInFrench)
     EnumResourceTypesA(module_, CollectType, reinterpret_cast<LONG_PTR>(&types));
     const std::set<UINT_PTR> expected = {
         reinterpret_cast<UINT_PTR>(RT_ICON), reinterpret_cast<UINT_PTR>(RT_GROUP_ICON),
-        reinterpret_cast<UINT_PTR>(RT_STRING), reinterpret_cast<UINT_PTR>(RT_DIALOG)};
+        reinterpret_cast<UINT_PTR>(RT_STRING), reinterpret_cast<UINT_PTR>(RT_DIALOG),
+        reinterpret_cast<UINT_PTR>(RT_MANIFEST), reinterpret_cast<UINT_PTR>(RT_VERSION)};
     EXPECT_EQ(expected, types);
 
     std::set<std::string> dialogs, groups;
@@ -404,4 +414,171 @@ TEST_F(InstallResources, IconGroupHasTwoSixteenColourImages)
     }
     EXPECT_FALSE(r.overrun());
     EXPECT_EQ((std::set<int>{16, 32}), sizes);
+}
+
+namespace {
+
+// Every program of the product, with the description its version gives.
+const struct {
+    const char *file;
+    const char *description;
+} kPrograms[] = {
+    {"Install.exe", "Installation de Morvane"},
+    {"Purgel.exe", "D\xe9sinstallation de Morvane"},
+};
+
+// A French resource of a program loaded as data; empty when there is none.
+std::string ResourceText(HMODULE module, LPCSTR type, LPCSTR name)
+{
+    HRSRC found = FindResourceExA(module, type, name, kFrench);
+    if (!found)
+        return {};
+    const char *p = static_cast<const char *>(LockResource(LoadResource(module, found)));
+    return std::string(p, SizeofResource(module, found));
+}
+
+// An XPath query's text over a parsed manifest, or "<none>".
+std::string Select(IXMLDOMDocument2 *document, const wchar_t *query)
+{
+    IXMLDOMNode *node = nullptr;
+    BSTR path = SysAllocString(query);
+    std::string result = "<none>";
+    if (document->selectSingleNode(path, &node) == S_OK && node) {
+        BSTR text = nullptr;
+        if (SUCCEEDED(node->get_text(&text)) && text) {
+            char narrow[256] = "";
+            WideCharToMultiByte(CP_UTF8, 0, text, -1, narrow, sizeof narrow, nullptr, nullptr);
+            result = narrow;
+            SysFreeString(text);
+        }
+        node->Release();
+    }
+    SysFreeString(path);
+    return result;
+}
+
+// Wine starts a program whatever its manifest holds, so the manifest is
+// checked here: parsed by the system's XML parser, then read by path.
+void ExpectManifest(const char *file, const std::string &xml)
+{
+    ASSERT_FALSE(xml.empty()) << file << ": no manifest 1";
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    CLSID clsid;
+    IXMLDOMDocument2 *document = nullptr;
+    ASSERT_EQ(S_OK, CLSIDFromProgID(L"Msxml2.DOMDocument.3.0", &clsid));
+    ASSERT_EQ(S_OK, CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER,
+                                     __uuidof(IXMLDOMDocument2),
+                                     reinterpret_cast<void **>(&document)));
+    std::wstring wide(xml.size(), L'\0');
+    wide.resize(MultiByteToWideChar(CP_UTF8, 0, xml.data(), static_cast<int>(xml.size()),
+                                    &wide[0], static_cast<int>(wide.size())));
+    // The declaration says UTF-8; the text handed over is already wide.
+    size_t declarationEnd = wide.find(L"?>");
+    if (wide.compare(0, 5, L"<?xml") == 0 && declarationEnd != std::wstring::npos)
+        wide.erase(0, declarationEnd + 2);
+    BSTR text = SysAllocString(wide.c_str());
+    VARIANT_BOOL parsed = VARIANT_FALSE;
+    document->put_async(VARIANT_FALSE);
+    document->loadXML(text, &parsed);
+    SysFreeString(text);
+    EXPECT_EQ(VARIANT_TRUE, parsed) << file << ": the manifest is not well-formed XML";
+
+    VARIANT value;
+    value.vt = VT_BSTR;
+    value.bstrVal = SysAllocString(L"xmlns:a='urn:schemas-microsoft-com:asm.v1' "
+                                   L"xmlns:v3='urn:schemas-microsoft-com:asm.v3' "
+                                   L"xmlns:c='urn:schemas-microsoft-com:compatibility.v1' "
+                                   L"xmlns:w='http://schemas.microsoft.com/SMI/2005/WindowsSettings'");
+    BSTR property = SysAllocString(L"SelectionNamespaces");
+    document->setProperty(property, value);
+    SysFreeString(property);
+    VariantClear(&value);
+    value.vt = VT_BSTR;
+    value.bstrVal = SysAllocString(L"XPath");
+    property = SysAllocString(L"SelectionLanguage");
+    document->setProperty(property, value);
+    SysFreeString(property);
+    VariantClear(&value);
+
+    EXPECT_EQ("requireAdministrator",
+              Select(document, L"/a:assembly/v3:trustInfo/v3:security/v3:requestedPrivileges/"
+                               L"v3:requestedExecutionLevel/@level")) << file;
+    EXPECT_EQ("false",
+              Select(document, L"/a:assembly/v3:trustInfo/v3:security/v3:requestedPrivileges/"
+                               L"v3:requestedExecutionLevel/@uiAccess")) << file;
+    EXPECT_EQ("true", Select(document, L"/a:assembly/v3:application/v3:windowsSettings/w:dpiAware"))
+        << file;
+    EXPECT_EQ(MORVANE_VERSION_TEXT ".0", Select(document, L"/a:assembly/a:assemblyIdentity/@version"))
+        << file;
+    // Vista, 7, 8, 8.1 and 10/11, each once, and nothing else.
+    const wchar_t *ids[] = {
+        L"{e2011457-1546-43c5-a5fe-008deee3d3f0}", L"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",
+        L"{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}", L"{1f676c76-80e1-4239-95bb-83d0f6d0da78}",
+        L"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"};
+    for (const wchar_t *id : ids) {
+        std::wstring node = std::wstring(L"/a:assembly/c:compatibility/c:application/c:supportedOS[@Id='") +
+                            id + L"']/@Id";
+        EXPECT_NE("<none>", Select(document, node.c_str())) << file << ": supportedOS missing";
+    }
+    IXMLDOMNodeList *all = nullptr;
+    BSTR query = SysAllocString(L"/a:assembly/c:compatibility/c:application/c:supportedOS");
+    long count = -1;
+    if (document->selectNodes(query, &all) == S_OK && all) {
+        all->get_length(&count);
+        all->Release();
+    }
+    SysFreeString(query);
+    EXPECT_EQ(5, count) << file << ": supportedOS entries";
+    document->Release();
+    CoUninitialize();
+}
+
+std::string VersionString(const std::vector<char> &info, const char *name)
+{
+    char path[64];
+    wsprintfA(path, "\\StringFileInfo\\040C04E4\\%s", name);
+    char *text = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueA(info.data(), path, reinterpret_cast<void **>(&text), &length) || !text)
+        return "<none>";
+    return std::string(text, length > 0 ? length - 1 : 0);
+}
+
+} // namespace
+
+TEST(ProgramIdentity, ManifestAndVersionOfEveryProgram)
+{
+    const DWORD version = MORVANE_VERSION_MAJOR << 16 | MORVANE_VERSION_MINOR;
+    for (const auto &program : kPrograms) {
+        const std::string path = ProgramPath(program.file);
+        HMODULE module = LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        ASSERT_NE(nullptr, module) << path;
+        ExpectManifest(program.file, ResourceText(module, RT_MANIFEST, MAKEINTRESOURCEA(1)));
+        FreeLibrary(module);
+
+        DWORD ignored = 0;
+        std::vector<char> info(GetFileVersionInfoSizeA(path.c_str(), &ignored));
+        ASSERT_FALSE(info.empty()) << path;
+        ASSERT_TRUE(GetFileVersionInfoA(path.c_str(), 0, static_cast<DWORD>(info.size()), info.data()));
+        VS_FIXEDFILEINFO *fixed = nullptr;
+        UINT length = 0;
+        ASSERT_TRUE(VerQueryValueA(info.data(), "\\", reinterpret_cast<void **>(&fixed), &length));
+        EXPECT_EQ(version, fixed->dwFileVersionMS) << path;
+        EXPECT_EQ(static_cast<DWORD>(MORVANE_VERSION_PATCH) << 16, fixed->dwFileVersionLS) << path;
+        EXPECT_EQ(fixed->dwFileVersionMS, fixed->dwProductVersionMS) << path;
+        EXPECT_EQ(fixed->dwFileVersionLS, fixed->dwProductVersionLS) << path;
+        EXPECT_EQ(static_cast<DWORD>(VFT_APP), fixed->dwFileType) << path;
+
+        WORD *translation = nullptr;
+        ASSERT_TRUE(VerQueryValueA(info.data(), "\\VarFileInfo\\Translation",
+                                   reinterpret_cast<void **>(&translation), &length));
+        ASSERT_EQ(4u, length);
+        EXPECT_EQ(0x040C, translation[0]);
+        EXPECT_EQ(1252, translation[1]);
+        EXPECT_EQ("Morvane", VersionString(info, "ProductName")) << path;
+        EXPECT_EQ(program.description, VersionString(info, "FileDescription")) << path;
+        EXPECT_EQ(program.file, VersionString(info, "OriginalFilename")) << path;
+        EXPECT_EQ(MORVANE_VERSION_TEXT, VersionString(info, "FileVersion")) << path;
+        EXPECT_EQ(MORVANE_VERSION_TEXT, VersionString(info, "ProductVersion")) << path;
+    }
 }

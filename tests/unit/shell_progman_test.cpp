@@ -10,6 +10,7 @@
 #include "shell.h"
 #include "resource.h"
 #include "msgbox.h"
+#include "scratch.h"
 
 namespace {
 const UINT SERVER_STALL = WM_USER + 50;  // the server stops answering
@@ -104,21 +105,6 @@ std::string Loaded(UINT id)
     return text;
 }
 
-// Whether the main window still held the capture each time a message box
-// disabled it (one entry per box, in order).
-std::vector<bool> capturedAtBox;
-
-// The main window procedure, except that a message box disabling the window
-// does not take the capture away: only the step itself may release it.
-LRESULT CALLBACK KeepCaptureMainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_CANCELMODE) {
-        capturedAtBox.push_back(GetCapture() == hwnd);
-        return 0;
-    }
-    return MainWndProc(hwnd, message, wParam, lParam);
-}
-
 class ProgmanTest : public ::testing::Test {
 protected:
     HWND main = nullptr;
@@ -129,18 +115,13 @@ protected:
     {
         HINSTANCE instance = GetModuleHandleA(nullptr);
         WNDCLASSA wc = {};
-        wc.lpfnWndProc = KeepCaptureMainProc;
         wc.hInstance = instance;
-        wc.lpszClassName = "ShellTestMain";
-        RegisterClassA(&wc);
         wc.lpfnWndProc = ServerProc;
         wc.lpszClassName = "ShellTestProgman";
         RegisterClassA(&wc);
-        main = CreateWindowA("ShellTestMain", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                             instance, nullptr);
+        main = CreateCaptureKeepingWindow(MainWndProc);
         server = Server();
 
-        capturedAtBox.clear();
         Globals.hInstance = instance;
         Globals.hwndMain = main;
         Globals.osVersion.dwPlatformId = VER_PLATFORM_WIN32s;
@@ -209,7 +190,7 @@ protected:
             texts.push_back(box.text);
             EXPECT_EQ(main, box.owner) << box.text;
         }
-        EXPECT_EQ(std::vector<bool>(texts.size(), false), capturedAtBox);
+        EXPECT_EQ(std::vector<bool>(texts.size(), false), CapturedAtBox());
         return texts;
     }
 };

@@ -9,6 +9,7 @@
 #include "shell.h"
 #include "resource.h"
 #include "msgbox.h"
+#include "scratch.h"
 
 namespace {
 struct Link {
@@ -53,27 +54,6 @@ Link ReadLink(const std::string &file)
 bool Exists(const std::string &path)
 {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-// Removes a directory and the files in it (one level is all the step makes).
-void RemoveTree(const std::string &dir)
-{
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((dir + "\\*").c_str(), &data);
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            std::string name = data.cFileName;
-            if (name == "." || name == "..")
-                continue;
-            std::string path = dir + "\\" + name;
-            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveTree(path);
-            else
-                DeleteFileA(path.c_str());
-        } while (FindNextFileA(find, &data));
-        FindClose(find);
-    }
-    RemoveDirectoryA(dir.c_str());
 }
 
 LinkFields Fields(const char *value, const char *key = "K.lnk")
@@ -188,21 +168,6 @@ void DeleteKeyTree(HKEY root, const std::string &path)
 }
 const char kShellFolders[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 
-// Whether the window still held the capture each time a message box
-// disabled it (one entry per box, in order).
-std::vector<bool> capturedAtBox;
-
-// A message box disabling the window does not take the capture away: only
-// the step itself may release it.
-LRESULT CALLBACK KeepCaptureProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_CANCELMODE) {
-        capturedAtBox.push_back(GetCapture() == hwnd);
-        return 0;
-    }
-    return DefWindowProcA(hwnd, message, wParam, lParam);
-}
-
 // The Start-menu step against a programs folder of the test's own: the
 // current user's hive is redirected to a scratch key for the process.
 class StartMenuTest : public ::testing::Test {
@@ -226,14 +191,7 @@ protected:
         SetPrograms(programs.c_str());
         ASSERT_EQ(ERROR_SUCCESS, RegOverridePredefKey(HKEY_CURRENT_USER, scratch));
 
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = KeepCaptureProc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "ShellTestStartMenu";
-        RegisterClassA(&wc);
-        window = CreateWindowA(wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                               wc.hInstance, nullptr);
-        capturedAtBox.clear();
+        window = CreateCaptureKeepingWindow(DefWindowProcA);
         Globals.hInstance = GetModuleHandleA(nullptr);
         Globals.hwndMain = window;
         Globals.errorCount = 0;
@@ -363,7 +321,7 @@ TEST_F(StartMenuTest, AFolderThatCannotBeMadeIsReportedAndCounted)
     EXPECT_EQ(Loaded(IDS_CANTCREATE, missing + "\\Morvane Test"), boxes.Seen()[0].text);
     EXPECT_EQ(BoxIcon::Error, boxes.Seen()[0].icon);
     EXPECT_EQ(window, boxes.Seen()[0].owner);
-    EXPECT_EQ(std::vector<bool>{false}, capturedAtBox);
+    EXPECT_EQ(std::vector<bool>{false}, CapturedAtBox());
 }
 
 // Without the programs folder nothing can be made: the user is told which
@@ -381,6 +339,6 @@ TEST_F(StartMenuTest, UnreadableProgramsValueIsReportedAndCounted)
     EXPECT_EQ(Loaded(IDS_CANTCREATE, "Morvane Test"), boxes.Seen()[0].text);
     EXPECT_EQ(BoxIcon::Error, boxes.Seen()[0].icon);
     EXPECT_EQ(window, boxes.Seen()[0].owner);
-    EXPECT_EQ(std::vector<bool>{false}, capturedAtBox);
+    EXPECT_EQ(std::vector<bool>{false}, CapturedAtBox());
     EXPECT_FALSE(Exists(Folder()));
 }

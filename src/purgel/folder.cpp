@@ -1,0 +1,233 @@
+// Folder names: the folder on the command line, the form a folder's name
+// must have, long names, and names compared without regard to letter case
+// the way Windows compares them.
+#include "purgel.h"
+#include "purgel_res.h"
+#include "text.h"
+
+static bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+static bool IsLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+static bool IsSeparator(char c)
+{
+    return c == '\\' || c == '/';
+}
+
+// Characters that no file name holds; "*" and "?" (and "<", ">", '"' on NT)
+// would be taken as a pattern, ":" names a drive or a stream.
+static bool IsReserved(char c)
+{
+    static const char reserved[] = "*?\"<>|:";
+    for (const char *r = reserved; *r != '\0'; r++)
+        if (c == *r)
+            return true;
+    return static_cast<unsigned char>(c) < 0x20;
+}
+
+static int32_t TrimBlanks(const char *text, int32_t length)
+{
+    while (length > 0 && IsBlank(text[length - 1]))
+        length--;
+    return length;
+}
+
+int TakeFolder(const char *commandLine, char *dir, int32_t capacity)
+{
+    // The program's name comes first, quoted or up to a blank: a "/" in it
+    // is not the one that starts the folder.
+    const char *p = commandLine;
+    if (*p == '"') {
+        p++;
+        while (*p != '\0' && *p != '"')
+            p++;
+        if (*p == '"')
+            p++;
+    } else {
+        while (*p != '\0' && !IsBlank(*p))
+            p++;
+    }
+    while (*p != '\0' && *p != '/')
+        p++;
+    if (*p == '\0')
+        return FOLDER_NONE;
+
+    // The registered command is unquoted, spaces and all; a typed one may
+    // be quoted or end with blanks or a backslash.
+    const char *begin = p + 1;
+    int32_t length = TrimBlanks(begin, TextLength(begin));
+    if (length > 0 && begin[0] == '"') {
+        begin++;
+        length--;
+    }
+    if (length > 0 && begin[length - 1] == '"')
+        length--;
+    length = TrimBlanks(begin, length);
+    int32_t n = CopyText(dir, capacity, begin, length);
+    for (int32_t i = 0; i < n; i++)
+        if (dir[i] == '/')
+            dir[i] = '\\';
+    if (n < length)
+        return FOLDER_TOOLONG;
+    // One trailing backslash goes, but not the one that makes "C:\" a root.
+    if (n > 1 && dir[n - 1] == '\\' && dir[n - 2] != ':')
+        dir[--n] = '\0';
+    return n > 0 ? FOLDER_OK : FOLDER_NONE;
+}
+
+int32_t CountComponents(const char *text, int32_t length)
+{
+    int32_t count = 0;
+    char last = '\\';
+    for (int32_t i = 0; i < length; i++) {
+        char c = text[i];
+        if (IsReserved(c))
+            return -1;
+        if (IsSeparator(c)) {
+            if (IsSeparator(last) || last == '.' || last == ' ')
+                return -1;
+            count++;
+        }
+        last = c;
+    }
+    if (length == 0)
+        return 0;
+    // Windows drops a name's trailing dots and blanks: "x." names "x", and
+    // "." or ".." would name this folder or climb out of it.
+    if (IsSeparator(last) || last == '.' || last == ' ')
+        return -1;
+    return count + 1;
+}
+
+UINT CheckForm(const char *dir)
+{
+    int32_t length = TextLength(dir);
+    bool drive = IsLetter(dir[0]) && dir[1] == ':' && dir[2] == '\\';
+    bool unc = dir[0] == '\\' && dir[1] == '\\';
+    if (!drive && !unc)
+        return IDS_NOTFULL;
+    // A UNC path starts with two components of its own, server and share.
+    int32_t skip = drive ? 3 : 2;
+    int32_t rootComponents = drive ? 0 : 2;
+    int32_t count = CountComponents(dir + skip, length - skip);
+    if (count < 0)
+        return IDS_BADNAME;
+    if (count < rootComponents)
+        return IDS_NOTFULL;
+    if (count == rootComponents)
+        return IDS_ROOT;
+    return 0;
+}
+
+// A copy for comparing: letters in upper case by the system's own rule
+// (accented ones too), "/" made "\", no trailing "\". Returns its length.
+static int32_t ComparableCopy(char *dest, int32_t capacity, const char *text)
+{
+    int32_t n = CopyText(dest, capacity, text, TextLength(text));
+    CharUpperBuffA(dest, static_cast<DWORD>(n));
+    for (int32_t i = 0; i < n; i++)
+        if (dest[i] == '/')
+            dest[i] = '\\';
+    if (n > 0 && dest[n - 1] == '\\')
+        dest[--n] = '\0';
+    return n;
+}
+
+bool IsWithin(const char *path, const char *folder)
+{
+    char p[MAX_PATH], f[MAX_PATH];
+    int32_t pn = ComparableCopy(p, sizeof p, path);
+    int32_t fn = ComparableCopy(f, sizeof f, folder);
+    return fn > 0 && pn >= fn && ComparePrefix(p, f, fn) == 0 &&
+           (p[fn] == '\0' || p[fn] == '\\');
+}
+
+bool SameName(const char *first, const char *second)
+{
+    char a[MAX_PATH], b[MAX_PATH];
+    int32_t an = ComparableCopy(a, sizeof a, first);
+    int32_t bn = ComparableCopy(b, sizeof b, second);
+    return an == bn && ComparePrefix(a, b, an) == 0;
+}
+
+bool SameParent(const char *first, const char *second)
+{
+    char a[MAX_PATH], b[MAX_PATH];
+    ComparableCopy(a, sizeof a, first);
+    ComparableCopy(b, sizeof b, second);
+    int32_t drive, aDir, bDir, ext;
+    SplitPath(a, &drive, &aDir, &ext);
+    SplitPath(b, &drive, &bDir, &ext);
+    return aDir > 0 && aDir == bDir && ComparePrefix(a, b, aDir) == 0;
+}
+
+// Length of a full path's root: "X:\", or "\\server\share" and the "\"
+// behind it; 0 for any other path.
+static int32_t RootLength(const char *path)
+{
+    if (IsLetter(path[0]) && path[1] == ':' && path[2] == '\\')
+        return 3;
+    if (path[0] != '\\' || path[1] != '\\')
+        return 0;
+    int32_t parts = 0, i = 2;
+    for (; path[i] != '\0'; i++)
+        if (path[i] == '\\' && ++parts == 2)
+            return i + 1;
+    return parts == 1 ? i : 0;
+}
+
+bool LongForm(const char *path, char *out, int32_t capacity)
+{
+    int32_t root = RootLength(path);
+    if (root == 0)
+        return false;
+    for (const char *c = path; *c != '\0'; c++)
+        if (*c == '*' || *c == '?')
+            return false;
+    int32_t n = CopyText(out, capacity, path, root);
+    const char *cursor = path + root;
+    while (*cursor != '\0') {
+        char component[MAX_PATH];
+        NextField(cursor, component, sizeof component, '\\');
+        if (component[0] == '\0')
+            continue;
+        if (out[n - 1] != '\\')
+            n = AppendText(out, capacity, n, "\\", 1);
+        int32_t start = n;
+        int32_t length = TextLength(component);
+        if (AppendText(out, capacity, start, component, length) != start + length)
+            return false;
+        // The file system gives each component's long name, whatever form
+        // it was written in: "PROGRA~1" comes back as "Program Files".
+        WIN32_FIND_DATAA found;
+        HANDLE find = FindFirstFileA(out, &found);
+        if (find == INVALID_HANDLE_VALUE)
+            return false;
+        FindClose(find);
+        length = TextLength(found.cFileName);
+        n = AppendText(out, capacity, start, found.cFileName, length);
+        if (n != start + length)
+            return false;
+    }
+    return true;
+}
+
+bool JoinPath(char *buffer, int32_t capacity, const char *folder, const char *name)
+{
+    int32_t folderLength = TextLength(folder);
+    int32_t nameLength = TextLength(name);
+    bool separator = folderLength > 0 && folder[folderLength - 1] != '\\';
+    if (folderLength + (separator ? 1 : 0) + nameLength >= capacity)
+        return false;
+    int32_t n = CopyText(buffer, capacity, folder, folderLength);
+    if (separator)
+        n = AppendText(buffer, capacity, n, "\\", 1);
+    AppendText(buffer, capacity, n, name, nameLength);
+    return true;
+}

@@ -1,0 +1,113 @@
+// The refusals, all checked before anything is touched: the folder's form,
+// its existence, the system's own folders and the product's registration.
+#include "purgel.h"
+#include "purgel_res.h"
+#include "shell.h"
+#include "text.h"
+
+// Whether a folder of the system lies within dir, that is whether dir is
+// that folder or one of its ancestors; by its name as given and by its
+// long name, so that neither form hides it.
+static bool Covers(const char *dir, const char *folder)
+{
+    char longFolder[MAX_PATH];
+    if (folder[0] == '\0')
+        return false;
+    return IsWithin(folder, dir) ||
+           (LongForm(folder, longFolder, sizeof longFolder) && IsWithin(longFolder, dir));
+}
+
+// Every folder named in a "Shell Folders" key: the programs folder, the
+// desktop, the documents and all the others the shell keeps there.
+static bool CoversShellFolder(const char *dir, HKEY root)
+{
+    bool covered = false;
+    HKEY key;
+    if (OpenKeyPath(root, szShellFoldersKey, KEY_QUERY_VALUE, &key) == 0) {
+        for (DWORD index = 0; !covered; index++) {
+            char name[256];
+            char folder[1024];
+            DWORD nameSize = sizeof name;
+            DWORD size = sizeof folder - 1;
+            DWORD type = 0;
+            LONG result = RegEnumValueA(key, index, name, &nameSize, nullptr, &type,
+                                        reinterpret_cast<BYTE *>(folder), &size);
+            if (result == ERROR_NO_MORE_ITEMS)
+                break;
+            if (result != ERROR_SUCCESS || type != REG_SZ)
+                continue;
+            folder[size] = '\0';
+            covered = Covers(dir, folder);
+        }
+    }
+    ReleaseKeyChain();
+    return covered;
+}
+
+static bool CoversEnvironmentFolder(const char *dir, const char *name, bool besideToo)
+{
+    char folder[MAX_PATH], longFolder[MAX_PATH];
+    DWORD n = GetEnvironmentVariableA(name, folder, sizeof folder);
+    if (n == 0 || n >= sizeof folder)
+        return false;
+    if (Covers(dir, folder))
+        return true;
+    // Any user's profile lies beside the current one.
+    return besideToo && (SameParent(dir, folder) ||
+                         (LongForm(folder, longFolder, sizeof longFolder) &&
+                          SameParent(dir, longFolder)));
+}
+
+bool IsSystemFolder(const char *dir)
+{
+    char folder[MAX_PATH];
+    UINT n = GetWindowsDirectoryA(folder, sizeof folder);
+    if (n > 0 && n < sizeof folder && Covers(dir, folder))
+        return true;
+    n = GetSystemDirectoryA(folder, sizeof folder);
+    if (n > 0 && n < sizeof folder && Covers(dir, folder))
+        return true;
+    static const char *const programFolders[] = { "ProgramFilesDir", "CommonFilesDir" };
+    for (const char *name : programFolders) {
+        if (ReadRegistryValue(HKEY_LOCAL_MACHINE, szCurrentVersionKey, name, REG_SZ, folder,
+                              sizeof folder) == 0 &&
+            Covers(dir, folder))
+            return true;
+    }
+    return CoversShellFolder(dir, HKEY_CURRENT_USER) ||
+           CoversShellFolder(dir, HKEY_LOCAL_MACHINE) ||
+           CoversEnvironmentFolder(dir, "ALLUSERSPROFILE", false) ||
+           CoversEnvironmentFolder(dir, "USERPROFILE", true);
+}
+
+bool IsRegistered(const char *dir)
+{
+    // Nothing is registered on Win32s: the installer writes no entry there.
+    if (Purge.osVersion.dwPlatformId == VER_PLATFORM_WIN32s)
+        return false;
+    char command[1024];
+    char registered[MAX_PATH];
+    return ReadRegistryValue(HKEY_LOCAL_MACHINE, szUninstallKey, "UninstallString", REG_SZ,
+                             command, sizeof command) == 0 &&
+           TakeFolder(command, registered, sizeof registered) == FOLDER_OK &&
+           SameName(dir, registered);
+}
+
+UINT CheckDestination()
+{
+    UINT refusal = CheckForm(Purge.szDir);
+    if (refusal != 0)
+        return refusal;
+    // The list's path must fit as well: nothing is read under a cut name.
+    if (!JoinPath(Purge.szListPath, sizeof Purge.szListPath, Purge.szDir, Purge.szListName))
+        return IDS_BADNAME;
+    DWORD attributes = GetFileAttributesA(Purge.szDir);
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY) ||
+        !LongForm(Purge.szDir, Purge.szLongDir, sizeof Purge.szLongDir))
+        return IDS_NODIR;
+    if (IsSystemFolder(Purge.szDir) || IsSystemFolder(Purge.szLongDir))
+        return IDS_SYSTEMDIR;
+    if (!IsRegistered(Purge.szDir))
+        return IDS_UNREGISTERED;
+    return 0;
+}

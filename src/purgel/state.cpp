@@ -1,0 +1,4 @@
+// The uninstaller's one state record, zero-filled by static storage.
+#include "purgel.h"
+
+PurgelState Purge;

@@ -1,0 +1,195 @@
+# The uninstaller, Purgel.exe, put in the Windows directory by a real
+# installation and run by the command it registered: what it removes and
+# what it leaves, "Non", a file in use, no list, and the folders it refuses.
+. "$(dirname "$0")/lib.sh"
+
+SHELL_FOLDERS='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders'
+PROGRAMS=$(wine reg query "$SHELL_FOLDERS" /v Programs 2>/dev/null | tr -d '\r' |
+    sed -n 's/^ *Programs *REG_SZ *//p')
+[ -n "$PROGRAMS" ] || { echo "no Programs folder in the prefix"; exit 1; }
+
+# Windows path to the prefix's Unix path (drive C: only).
+unix_path() {
+    printf '%s\n' "$1" | sed 's/^[Cc]://; s#\\#/#g; s#^#'"$WINEPREFIX"'/drive_c#'
+}
+MENU_UNIX=$(unix_path "$PROGRAMS\\Morvane")
+
+FILES='Lisez-moi=LISEZMOI.TXT
+Guide=AIDE\GUIDE.TXT
+Exemple=AIDE\EXEMPLES\UN.TXT
+Désinstallation=%PURGEL.EXE
+Liste des fichiers=PURGEL.LST'
+INSTALLED='AIDE AIDE/EXEMPLES AIDE/EXEMPLES/UN.TXT AIDE/GUIDE.TXT LISEZMOI.TXT PURGEL.LST'
+OUR_LINKS='Lisez-moi.lnk=%\LISEZMOI.TXT,Lisez-moi,,0
+Guide.lnk=%\AIDE\GUIDE.TXT,Guide,,0'
+CAPTION='box "Désinstallation de Morvane"'
+
+# install VERSION DIR [GROUPE]: a distribution with the uninstaller and its
+# list (a copy of [Fichiers]), installed into a fresh DIR; sets DIR_UNIX.
+install() {
+    new_dist
+    cp "$MORVANE_BUILD/Purgel.exe" "$DIST_UNIX/PURGEL.EXE"
+    printf '[Install]\nApplication=Morvane\nTitre=Morvane\n[Fichiers]\n%s\n[Groupe]\n%s\n' \
+        "$FILES" "${3:-$OUR_LINKS}" | inf
+    printf '[Fichiers]\n%s\n' "$FILES" | inf PURGEL.LST
+    for file in LISEZMOI.TXT AIDE/GUIDE.TXT AIDE/EXEMPLES/UN.TXT; do
+        data_file "$file" 100
+    done
+    DIR_UNIX=$(unix_path "$2")
+    rm -rf "$DIR_UNIX"
+    run "$1" <<<"dir type $2"$'\nbox OK'
+    check "installed into $2" test "$ROBOT_STATUS" = 0 -a -f "$DIR_UNIX/PURGEL.LST"
+}
+
+# expect_tree UNIX_DIR [PATH...]: the folder holds exactly these files and
+# folders; without any, the folder is gone.
+expect_tree() {
+    local dir=$1 got want
+    shift
+    if [ $# -eq 0 ]; then
+        [ ! -e "$dir" ] || fail "$dir is still there: $(cd "$dir" && find . | tr '\n' ' ')"
+        return
+    fi
+    got=$(cd "$dir" 2>/dev/null && find . -mindepth 1 | sed 's#^\./##' | LC_ALL=C sort)
+    want=$(printf '%s\n' "$@" | LC_ALL=C sort)
+    [ "$got" = "$want" ] || fail "$dir holds [$(echo $got)], expected [$(echo $want)]"
+}
+
+expect_unregistered() {
+    expect_reg <<EOF
+$APP_PATHS | @ | absent
+$UNINSTALL | DisplayName | absent
+$UNINSTALL | UninstallString | absent
+EOF
+}
+
+ask() {
+    echo "$CAPTION question YesNo: Voulez-vous supprimer Morvane du dossier « $1 » ?<0A><0A>Seuls les fichiers copiés par l'installation seront supprimés, avec les raccourcis et l'inscription de Morvane. Les fichiers que vous avez ajoutés seront conservés."
+}
+
+removed() {
+    echo "$CAPTION info OK: Morvane a été supprimé : ses fichiers, le dossier « $1 », ses raccourcis et son inscription ont été retirés."
+}
+
+scenario "nt40: the registered command; a file the user added and another installation's link stay"
+rm -rf "$MENU_UNIX"
+OTHER='C:\Program Files\Morvane essai 2'
+install nt40 "$OTHER" 'Autre.lnk=%\LISEZMOI.TXT,Autre,,0'
+OTHER_UNIX=$DIR_UNIX
+DIR='C:\Program Files\Morvane essai'
+install nt40 "$DIR"
+chmod a-w "$DIR_UNIX/LISEZMOI.TXT"
+echo "à moi" >"$DIR_UNIX/AIDE/MES NOTES.TXT"
+expect_reg <<EOF
+$UNINSTALL | UninstallString | sz $WINDIR\\Purgel.exe /$DIR
+EOF
+run_purgel nt40 "$WINDIR\\Purgel.exe /$DIR" <<<$'box Yes\nbox OK'
+expect <<EOF
+$(ask "$DIR")
+$CAPTION info OK: Morvane a été supprimé : ses fichiers, ses raccourcis et son inscription ont été retirés.<0A><0A>Le dossier « $DIR » a été conservé, car il contient des fichiers que Morvane n'a pas installés.
+exit 0
+EOF
+expect_tree "$DIR_UNIX" AIDE "AIDE/MES NOTES.TXT"
+expect_tree "$OTHER_UNIX" $INSTALLED
+expect_tree "$MENU_UNIX" Autre.lnk
+expect_unregistered
+check "Purgel.exe stays in the Windows directory" test -f "$WINEPREFIX/drive_c/windows/PURGEL.EXE"
+
+scenario "win95: the folder in other letters' case, with a trailing backslash; nothing remains"
+rm -rf "$MENU_UNIX"
+install win95 'C:\Program Files\Morvane été'
+run_purgel win95 "$WINDIR\\Purgel.exe /c:\\program files\\MORVANE ÉTÉ\\" <<<$'box Yes\nbox OK'
+expect <<EOF
+$(ask 'c:\program files\MORVANE ÉTÉ')
+$(removed 'c:\program files\MORVANE ÉTÉ')
+exit 0
+EOF
+expect_tree "$DIR_UNIX"
+expect_tree "$MENU_UNIX"
+expect_unregistered
+
+scenario "nt40: \"Non\" touches nothing"
+rm -rf "$MENU_UNIX"
+install nt40 "$DIR"
+run_purgel nt40 "$WINDIR\\Purgel.exe /$DIR" <<<'box No'
+expect <<EOF
+$(ask "$DIR")
+exit 4
+EOF
+intact() {
+    expect_tree "$DIR_UNIX" $INSTALLED
+    expect_tree "$MENU_UNIX" Guide.lnk Lisez-moi.lnk
+    expect_reg <<<"$UNINSTALL | UninstallString | sz $WINDIR\\Purgel.exe /$DIR"
+}
+intact
+
+scenario "refusals: a box naming the folder and the reason, exit code 3, nothing touched"
+# refused VERSION ARGUMENTS FOLDER REASON
+refused() {
+    run_purgel "$1" "$WINDIR\\Purgel.exe $2" <<<'box OK'
+    expect <<EOF
+$CAPTION error OK: Morvane ne peut pas être supprimé de « $3 » : $4<0A><0A>Rien n'a été modifié.
+exit 3
+EOF
+}
+SYSTEM="c'est un dossier de Windows ou de votre profil, ou bien il en contient un."
+UNREGISTERED="ce dossier n'est pas celui où Morvane est inscrit comme installé."
+refused nt40 '/C:\' 'C:\' "c'est la racine d'un disque ou d'un partage réseau."
+refused nt40 '/C:\windows' 'C:\windows' "$SYSTEM"
+refused win95 '/"C:\Program Files\" ' 'C:\Program Files' "$SYSTEM"
+refused nt40 '/Morvane essai' 'Morvane essai' \
+    "ce n'est pas le chemin complet d'un dossier (un lecteur suivi de « \\ », ou un chemin réseau)."
+refused nt40 "/$DIST" "$DIST" "$UNREGISTERED"
+refused win31 "/$DIR" "$DIR" "$UNREGISTERED"
+refused nt40 '/C:\absent' 'C:\absent' "ce dossier n'existe pas."
+run_purgel nt40 "$WINDIR\\Purgel.exe" <<<'box OK'
+expect <<EOF
+$CAPTION info OK: Veuillez indiquer le dossier d'installation de Morvane après une barre oblique, par exemple :<0A><0A>Purgel.exe /C:\\Program Files\\Morvane
+exit 2
+EOF
+intact
+
+scenario "win95: without PURGEL.LST no file goes; the shortcuts and the registration do"
+rm "$DIR_UNIX/PURGEL.LST"
+run_purgel win95 "$WINDIR\\Purgel.exe /$DIR" <<<$'box Yes\nbox OK'
+expect <<EOF
+$CAPTION question YesNo: La liste des fichiers installés (PURGEL.LST) est absente du dossier « $DIR » : aucun fichier ne sera supprimé.<0A><0A>Voulez-vous tout de même retirer les raccourcis et l'inscription de Morvane ?
+$CAPTION warning OK: Les raccourcis et l'inscription de Morvane ont été retirés.<0A><0A>La liste des fichiers installés étant absente, aucun fichier n'a été supprimé : vous pouvez supprimer vous-même le dossier « $DIR ».
+exit 1
+EOF
+expect_tree "$DIR_UNIX" AIDE AIDE/EXEMPLES AIDE/EXEMPLES/UN.TXT AIDE/GUIDE.TXT LISEZMOI.TXT
+expect_tree "$MENU_UNIX"
+expect_unregistered
+
+scenario "nt40: a file in use stays, and so does the registration; a second run finishes"
+rm -rf "$MENU_UNIX"
+install nt40 "$DIR"
+mkfifo "$DIST_UNIX/hold"
+wine "$MORVANE_BUILD/holdopen.exe" "$DIR\\AIDE\\GUIDE.TXT" <"$DIST_UNIX/hold" \
+    >"$DIST_UNIX/hold.log" 2>&1 &
+HOLDER=$!
+exec 7>"$DIST_UNIX/hold"
+until grep -q held "$DIST_UNIX/hold.log" || ! kill -0 "$HOLDER" 2>/dev/null; do
+    sleep 0.1
+done
+run_purgel nt40 "$WINDIR\\Purgel.exe /$DIR" <<<$'box Yes\nbox OK'
+exec 7>&-
+wait "$HOLDER"
+expect <<EOF
+$(ask "$DIR")
+$CAPTION warning OK: Le fichier « $DIR\\AIDE\\GUIDE.TXT » n'a pas pu être supprimé ; il est peut-être ouvert dans un programme.<0A><0A>Les autres fichiers et les raccourcis de Morvane ont été retirés. Son inscription est conservée : fermez ce fichier, puis relancez la désinstallation.
+exit 1
+EOF
+expect_tree "$DIR_UNIX" AIDE AIDE/GUIDE.TXT PURGEL.LST
+expect_tree "$MENU_UNIX"
+expect_reg <<<"$UNINSTALL | UninstallString | sz $WINDIR\\Purgel.exe /$DIR"
+run_purgel nt40 "$WINDIR\\Purgel.exe /$DIR" <<<$'box Yes\nbox OK'
+expect <<EOF
+$(ask "$DIR")
+$(removed "$DIR")
+exit 0
+EOF
+expect_tree "$DIR_UNIX"
+expect_unregistered
+
+finish

@@ -1,0 +1,87 @@
+// The uninstaller's folder rules that no scenario reaches: how its command
+// line is split, which folder names and list values it refuses, short names
+// and other users' profiles.
+#include <gtest/gtest.h>
+#include <cstring>
+#include <string>
+
+#include "purgel.h"
+#include "purgel_res.h"
+
+namespace {
+
+std::string Folder(const std::string &commandLine)
+{
+    char dir[MAX_PATH];
+    switch (TakeFolder(commandLine.c_str(), dir, sizeof dir)) {
+    case FOLDER_OK: return dir;
+    case FOLDER_NONE: return "<none>";
+    default: return "<too long>";
+    }
+}
+
+} // namespace
+
+TEST(TakeFolder, EverythingAfterTheFirstSlashBehindTheProgram)
+{
+    EXPECT_EQ("C:\\Program Files\\Morvane", Folder("C:\\WINDOWS\\Purgel.exe /C:\\Program Files\\Morvane"));
+    EXPECT_EQ("C:\\a b", Folder("\"C:/Mes outils/Purgel.exe\" /\"C:\\a b\\\" \t"));
+    EXPECT_EQ("C:\\a\\", Folder("P.EXE /C:\\a\\\\"));
+    EXPECT_EQ("C:\\", Folder("P.EXE /C:\\"));
+    EXPECT_EQ("C:\\x\\y", Folder("P.EXE x /C:/x/y"));
+    EXPECT_EQ("<none>", Folder("P.EXE"));
+    EXPECT_EQ("<none>", Folder("C:/WIN/P.EXE"));
+    EXPECT_EQ("<none>", Folder("P.EXE /\"  "));
+    EXPECT_EQ("<too long>", Folder("P.EXE /C:\\" + std::string(300, 'x')));
+}
+
+TEST(CheckForm, OnlyAFullPlainFolderBelowARoot)
+{
+    const struct { const char *dir; UINT id; } cases[] = {
+        { "C:\\Program Files\\Morvane", 0 }, { "\\\\serveur\\part\\Morvane", 0 },
+        { "Morvane", IDS_NOTFULL }, { "C:Morvane", IDS_NOTFULL }, { "\\Morvane", IDS_NOTFULL },
+        { "\\\\serveur", IDS_NOTFULL },
+        { "C:\\", IDS_ROOT }, { "\\\\serveur\\part", IDS_ROOT },
+        { "C:\\a\\..\\windows", IDS_BADNAME }, { "C:\\a\\.", IDS_BADNAME },
+        { "C:\\windows.", IDS_BADNAME }, { "C:\\windows ", IDS_BADNAME },
+        { "C:\\\\windows", IDS_BADNAME }, { "C:\\Morv*", IDS_BADNAME },
+        { "\\\\?\\C:\\Morvane", IDS_BADNAME }, { "\\\\.\\pipe\\x", IDS_BADNAME },
+        { "C:\\a:flux", IDS_BADNAME },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.id, CheckForm(c.dir)) << c.dir;
+}
+
+TEST(CountComponents, ListValuesThatStayInsideTheFolder)
+{
+    const struct { const char *value; int32_t count; } cases[] = {
+        { "LISEZMOI.TXT", 1 }, { "AIDE\\GUIDE.TXT", 2 }, { "AIDE/EX/UN.TXT", 3 }, { "", 0 },
+        { "C:\\X.TXT", -1 }, { "C:X.TXT", -1 }, { "\\X.TXT", -1 }, { "..\\X.TXT", -1 },
+        { "AIDE\\..\\..\\X", -1 }, { "AIDE/../X", -1 }, { "...\\X", -1 }, { "AIDE\\", -1 },
+        { "*.TXT", -1 },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.count, CountComponents(c.value, static_cast<int32_t>(strlen(c.value))))
+            << c.value;
+}
+
+TEST(CheckDestination, ShortNameOfTheProgramsDirectoryIsRefused)
+{
+    char shortName[MAX_PATH];
+    ASSERT_NE(0u, GetShortPathNameA("C:\\Program Files", shortName, sizeof shortName));
+    ASSERT_STRNE("C:\\Program Files", shortName);
+    strcpy(Purge.szDir, shortName);
+    strcpy(Purge.szListName, "PURGEL.LST");
+    EXPECT_EQ(static_cast<UINT>(IDS_SYSTEMDIR), CheckDestination());
+}
+
+TEST(IsSystemFolder, EveryProfileBesideTheUsersOwnButNotAFolderInside)
+{
+    char profile[MAX_PATH];
+    ASSERT_NE(0u, GetEnvironmentVariableA("USERPROFILE", profile, sizeof profile));
+    std::string own = profile;
+    std::string other = own.substr(0, own.rfind('\\') + 1) + "Quelqu'un";
+    EXPECT_TRUE(IsSystemFolder(own.c_str()));
+    EXPECT_TRUE(IsSystemFolder(other.c_str()));
+    EXPECT_FALSE(IsSystemFolder((own + "\\Morvane").c_str()));
+}
