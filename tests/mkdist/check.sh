@@ -286,6 +286,7 @@ big/SETUP.INF:0: warning: no "%PURGEL.EXE" and "PURGEL.LST" lines: the product c
 big/SETUP.INF:5: error: "ENORME.DAT" is 2147483648 bytes: the installer takes no file of 2 GiB or more
 big/SETUP.INF: 2 errors, 1 warning; 2097152 Ko to install
 EOF
+rm big/*.DAT
 
 # The sample distribution laid out as it ships: texts in code page 1252,
 # the uninstaller beside the installer.
