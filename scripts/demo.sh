@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Lays out the sample distribution (sample/) beside the built installer and
+# Builds a distribution of the sample's files (sample/) with mkdist and
 # runs it under Wine, then runs the removal that the installation
 # registered. With a DISPLAY the user plays both on that display; without
 # one they run on the build's private Xvfb, where the test robot accepts
@@ -11,25 +11,32 @@
 set -eu
 . "$(dirname "$0")/session.sh" "${1:-build}" keep-display
 
-# The distribution: INSTALL.EXE beside INSTALL.INF and the product's files,
-# PURGEL.EXE (the uninstaller) among them. Texts are kept in UTF-8 in the
-# sources and shipped in CP1252 with CR LF.
+# The distribution, made by mkdist from the sample's product files:
+# INSTALL.EXE and its script, the files, PURGEL.EXE (the uninstaller) and
+# its list. The product's texts are kept in UTF-8 in the sources and shipped
+# in CP1252 with CR LF; the sample's own script and list (a hand-made
+# distribution) are left out.
 dist_unix="$WINEPREFIX/drive_c/demo"
 dist='C:\demo'
-rm -rf "$dist_unix"
-mkdir -p "$dist_unix"
-cp "$build/Install.exe" "$dist_unix/INSTALL.EXE"
-cp "$build/Purgel.exe" "$dist_unix/PURGEL.EXE"
-(cd sample && find . -type f) | while read -r file; do
-    mkdir -p "$dist_unix/$(dirname "$file")"
-    case $file in
-    *.INF | *.TXT | *.INI | *.LST) iconv -f UTF-8 -t CP1252 <"sample/$file" | sed 's/$/\r/' >"$dist_unix/$file" ;;
-    *) cp "sample/$file" "$dist_unix/$file" ;;
-    esac
-done
+source_dir="$build/demo-source"
+rm -rf "$dist_unix" "$source_dir"
+mkdir -p "$source_dir"
+(cd sample && find . -type f ! -name INSTALL.INF ! -name PURGEL.LST ! -name FOND.BMP) |
+    while read -r file; do
+        mkdir -p "$source_dir/$(dirname "$file")"
+        case $file in
+        *.TXT | *.INI) iconv -f UTF-8 -t CP1252 <"sample/$file" | sed 's/$/\r/' >"$source_dir/$file" ;;
+        *) cp "sample/$file" "$source_dir/$file" ;;
+        esac
+    done
 # A larger file, made here rather than kept in the sources, so that the
 # copy lasts long enough to be watched.
-seq 1 2000000 | head -c 8388608 >"$dist_unix/DONNEES.DAT"
+seq 1 2000000 | head -c 8388608 >"$source_dir/DONNEES.DAT"
+"$build/mkdist" build "$source_dir" "$dist_unix" --installer INSTALL.EXE \
+    --application Morvane --title 'Installation de Morvane' \
+    --directory 'C:\MORVANE' --group MORVANE.GRP --bitmap sample/FOND.BMP \
+    --link 'Lisez-moi.lnk=%\LISEZMOI.TXT,Lisez-moi de Morvane,%\LISEZMOI.TXT,0' \
+    --link "Guide.lnk=%\\AIDE\\GUIDE.TXT,Guide de l'utilisateur de Morvane,%\\AIDE\\GUIDE.TXT,0"
 
 # A fresh start: no earlier installation of the product.
 programs="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"
