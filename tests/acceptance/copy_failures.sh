@@ -4,7 +4,7 @@
 . "$(dirname "$0")/lib.sh"
 
 FAILED_TEXT="L'installation n'a pas été exécutée correctement dans sa totalité ! Il est préférable de réinstaller après correction !"
-START_MENU="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"
+START_MENU=$(unix_path "$PROGRAMS")
 
 # A prefix of the source: the bytes written before the copy stopped.
 is_prefix() {

@@ -50,6 +50,8 @@
 #                                   among creation access write; default all)
 #   check "what" COMMAND...         a check of the scenario's own
 #   finish                          the status of the whole file (last line)
+# Also: $PROGRAMS, the current user's Start-menu programs folder (Windows
+# path), and unix_path WINPATH, the prefix's Unix path of a C: path.
 # Placeholders in expected texts: @DIST@ (the folder's Windows path),
 # @WINDIR@, @PF@ (the program-files directory), @CWD@ (the installer's
 # current directory when -cwd was given, else @DIST@).
@@ -65,6 +67,15 @@ WINDIR='C:\windows'
 PF='C:\Program Files'
 APP_PATHS='HKLM\Software\Microsoft\Windows\CurrentVersion\App Paths\Morvane.exe'
 UNINSTALL='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Morvane'
+
+SHELL_FOLDERS='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders'
+PROGRAMS=$(wine reg query "$SHELL_FOLDERS" /v Programs 2>/dev/null | tr -d '\r' |
+    sed -n 's/^ *Programs *REG_SZ *//p')
+[ -n "$PROGRAMS" ] || { echo "no Programs folder in the prefix"; exit 1; }
+
+unix_path() {
+    printf '%s\n' "$1" | sed 's/^[Cc]://; s#\\#/#g; s#^#'"$WINEPREFIX"'/drive_c#'
+}
 
 SUITE=$(basename "$0" .sh)
 SUITE_UNIX="$WINEPREFIX/drive_c/accept/$SUITE"

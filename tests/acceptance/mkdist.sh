@@ -23,7 +23,7 @@ check "mkdist builds the distribution: $built" \
 ko=$(sed -n 's/.*; \([0-9]*\) Ko to install.*/\1/p' <<<"$built")
 
 dest_unix="$WINEPREFIX/drive_c/Program Files/Démo"
-folder_unix="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Démo"
+folder_unix=$(unix_path "$PROGRAMS\\Démo")
 rm -rf "$dest_unix" "$folder_unix" "$WINEPREFIX/drive_c/windows/PURGEL.EXE"
 run nt40 <<'EOF'
 dir keep

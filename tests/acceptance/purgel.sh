@@ -3,15 +3,6 @@
 # what it leaves, "Non", a file in use, no list, and the folders it refuses.
 . "$(dirname "$0")/lib.sh"
 
-SHELL_FOLDERS='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders'
-PROGRAMS=$(wine reg query "$SHELL_FOLDERS" /v Programs 2>/dev/null | tr -d '\r' |
-    sed -n 's/^ *Programs *REG_SZ *//p')
-[ -n "$PROGRAMS" ] || { echo "no Programs folder in the prefix"; exit 1; }
-
-# Windows path to the prefix's Unix path (drive C: only).
-unix_path() {
-    printf '%s\n' "$1" | sed 's/^[Cc]://; s#\\#/#g; s#^#'"$WINEPREFIX"'/drive_c#'
-}
 MENU_UNIX=$(unix_path "$PROGRAMS\\Morvane")
 
 FILES='Lisez-moi=LISEZMOI.TXT
@@ -53,14 +44,6 @@ expect_tree() {
     got=$(cd "$dir" 2>/dev/null && find . -mindepth 1 | sed 's#^\./##' | LC_ALL=C sort)
     want=$(printf '%s\n' "$@" | LC_ALL=C sort)
     [ "$got" = "$want" ] || fail "$dir holds [$(echo $got)], expected [$(echo $want)]"
-}
-
-expect_unregistered() {
-    expect_reg <<EOF
-$APP_PATHS | @ | absent
-$UNINSTALL | DisplayName | absent
-$UNINSTALL | UninstallString | absent
-EOF
 }
 
 ask() {

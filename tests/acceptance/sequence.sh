@@ -124,7 +124,7 @@ Après=APRES.DAT
 [Groupe]
 Petit.lnk=%\PETIT.DAT,Petit,%\PETIT.DAT,0
 EOF
-folder="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Fermeture"
+folder=$(unix_path "$PROGRAMS\\Fermeture")
 rm -rf "$folder"
 run nt40 <<'EOF'
 dir type @DIST@\DEST

@@ -4,17 +4,6 @@
 . "$(dirname "$0")/lib.sh"
 
 LINKINFO="$MORVANE_BUILD/linkinfo.exe"
-SHELL_FOLDERS='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders'
-
-# The current user's programs folder, as the prefix has it.
-PROGRAMS=$(wine reg query "$SHELL_FOLDERS" /v Programs 2>/dev/null | tr -d '\r' |
-    sed -n 's/^ *Programs *REG_SZ *//p')
-[ -n "$PROGRAMS" ] || { echo "no Programs folder in the prefix"; exit 1; }
-
-# Windows path to the prefix's Unix path (drive C: only).
-unix_path() {
-    printf '%s\n' "$1" | sed 's/^[Cc]://; s#\\#/#g; s#^#'"$WINEPREFIX"'/drive_c#'
-}
 
 # Every scenario uses its own application name, so its folder starts absent.
 set_folder() {
