@@ -9,11 +9,10 @@
 # Two payloads: about 200 files, 64 MB, one of them 32 MB (per-block costs
 # dominate), and 2,000 files of 4 to 64 KB (per-file costs show). The three
 # programs take turns on each payload, run after run, so that a load on the
-# machine falls on all alike; medians are printed with the ratios.
-# All times include starting the Wine process; the installer's also holds
-# its two dialogs and closing box as the robot plays them, so the same
-# installation with nothing to copy is timed too. Last, the start-up time on
-# a script of 10,000 lines. Leaves nothing running.
+# machine falls on all alike; medians are printed with the ratios, for the
+# whole runs and for their copies alone (see below). The same installation
+# with nothing to copy is timed too. Last, the start-up time on a script of
+# 10,000 lines. Leaves nothing running.
 # Usage: bench.sh BUILD_DIR   (BENCH_RUNS=n for another number of runs)
 set -eu
 runs=${BENCH_RUNS:-5}
@@ -104,20 +103,31 @@ printf 'dir cancel\n' >"$bench_unix/empty/cancel.txt"
 wineserver -p
 now() { date +%s%N; }
 
+# Each run prints its wall time and the time of its copy, in ms. The wall
+# time includes starting the Wine process; the installer's also holds its
+# start-up (the size pre-scan of every file), its DIRECTORY dialog and
+# closing box as the robot plays them. Its copy is taken from the robot's
+# clock, from the press on "&Installer" to the closing box's appearance;
+# the floor's from its windows' creation to the end of its loop, the
+# CopyFileA loop's from its first file to its last.
+
 # Installs from the distribution folder $1 (a payload, or empty).
 install_once() {
     rm -rf "$installed"
     local start end
     start=$(now)
-    wine "$build/robot.exe" -version nt40 -timeout 600 "$bench_win\\$1\\SETUP.EXE" \
-        "$bench_win\\$1\\plan.txt" "$bench_win\\transcript.txt" >/dev/null 2>&1 </dev/null ||
+    wine "$build/robot.exe" -version nt40 -timeout 600 -clock "$bench_win\\clock.txt" \
+        "$bench_win\\$1\\SETUP.EXE" "$bench_win\\$1\\plan.txt" "$bench_win\\transcript.txt" \
+        >/dev/null 2>&1 </dev/null ||
         { echo "bench: the installation failed:" >&2; cat "$bench_unix/transcript.txt" >&2; exit 1; }
     end=$(now)
     if [ "$1" != empty ]; then
         diff -rq "$bench_unix/$1/data" "$installed/data" >/dev/null ||
             { echo "bench: the installed files differ from the payload $1" >&2; exit 1; }
     fi
-    echo $(( (end - start) / 1000000 ))
+    echo $(( (end - start) / 1000000 )) \
+        "$(awk '$1 == "done" && $2 == "dir" { d = $3 } $1 == "found" && $2 == "box" { b = $3 }
+                END { printf "%.0f", b - d }' "$bench_unix/clock.txt")"
 }
 
 # Runs the installer in folder $1 with plan $2 up to its DIRECTORY dialog.
@@ -134,14 +144,14 @@ startup_once() {
 # Copies payload $1 with tool $2 (copyfloor or copybench).
 copy_once() {
     rm -rf "$copied"
-    local start end
+    local start end out
     start=$(now)
-    wine "$build/$2.exe" "$bench_win\\$1\\data" "$bench_win\\copy" >/dev/null 2>&1 </dev/null ||
+    out=$(wine "$build/$2.exe" "$bench_win\\$1\\data" "$bench_win\\copy" 2>/dev/null </dev/null) ||
         { echo "bench: $2.exe failed on the payload $1" >&2; exit 1; }
     end=$(now)
     diff -rq "$bench_unix/$1/data" "$copied" >/dev/null ||
         { echo "bench: $2.exe's copy differs from the payload $1" >&2; exit 1; }
-    echo $(( (end - start) / 1000000 ))
+    echo $(( (end - start) / 1000000 )) "$(awk '{ printf "%.0f", $(NF - 1) }' <<<"$out")"
 }
 
 median() { tr ' ' '\n' | sed '/^$/d' | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -153,38 +163,49 @@ for p in $payloads; do
     copy_once "$p" copyfloor >/dev/null
     copy_once "$p" copybench >/dev/null
 done
-declare -A ms
+# wall[program_payload] and copy[program_payload]: the runs' times in ms.
+declare -A wall copy
+record() {
+    local key=$1 times
+    times=($2)
+    wall[$key]="${wall[$key]:-} ${times[0]}"
+    copy[$key]="${copy[$key]:-} ${times[1]:-}"
+}
 empty_ms="" long_ms="" short_ms=""
 for _ in $(seq 1 "$runs"); do
     for p in $payloads; do
-        ms[install_$p]="${ms[install_$p]:-} $(install_once "$p")"
-        ms[floor_$p]="${ms[floor_$p]:-} $(copy_once "$p" copyfloor)"
-        ms[copy_$p]="${ms[copy_$p]:-} $(copy_once "$p" copybench)"
+        record "installer_$p" "$(install_once "$p")"
+        record "floor_$p" "$(copy_once "$p" copyfloor)"
+        record "CopyFileA_$p" "$(copy_once "$p" copybench)"
     done
-    empty_ms="$empty_ms $(install_once empty)"
+    empty_ms="$empty_ms $(install_once empty | cut -d' ' -f1)"
     long_ms="$long_ms $(startup_once long plan.txt)"
     short_ms="$short_ms $(startup_once empty cancel.txt)"
 done
 for p in $payloads; do
-    echo "payload $p, installer (robot accepting the defaults), ms:${ms[install_$p]}"
-    echo "payload $p, floor (copyfloor.exe), ms:${ms[floor_$p]}"
-    echo "payload $p, CopyFileA loop (copybench.exe), ms:${ms[copy_$p]}"
+    for program in installer floor CopyFileA; do
+        echo "payload $p, $program, ms: wall${wall[${program}_$p]}; copy${copy[${program}_$p]}"
+    done
 done
-echo "installer with nothing to copy, ms:$empty_ms"
-echo "medians of $runs runs:"
-printf '  %-8s %10s %10s %10s %17s %21s\n' payload installer floor CopyFileA installer/floor \
-    installer/CopyFileA
-for p in $payloads; do
-    mi=$(median <<<"${ms[install_$p]}")
-    mf=$(median <<<"${ms[floor_$p]}")
-    mc=$(median <<<"${ms[copy_$p]}")
-    awk -v p="$p" -v i="$mi" -v f="$mf" -v c="$mc" \
-        'BEGIN { printf "  %-8s %8.2f s %8.2f s %8.2f s %17.2f %21.2f\n", p, i / 1000, f / 1000, c / 1000, i / f, i / c }'
-done
-echo "  installer with nothing to copy: $(seconds "$(median <<<"$empty_ms")")"
+echo "installer with nothing to copy, wall ms:$empty_ms"
+# One table per measure: medians and the ratios.
+table() {
+    local -n times=$1
+    echo "medians of $runs runs, $2:"
+    printf '  %-8s %10s %10s %10s %17s %21s\n' payload installer floor CopyFileA \
+        installer/floor installer/CopyFileA
+    for p in $payloads; do
+        awk -v p="$p" -v i="$(median <<<"${times[installer_$p]}")" \
+            -v f="$(median <<<"${times[floor_$p]}")" -v c="$(median <<<"${times[CopyFileA_$p]}")" \
+            'BEGIN { printf "  %-8s %8.2f s %8.2f s %8.2f s %17.2f %21.2f\n", p, i / 1000, f / 1000, c / 1000, i / f, i / c }'
+    done
+}
+table wall "wall time of the whole run"
+table copy "the copy alone"
+echo "  installer with nothing to copy, wall: $(seconds "$(median <<<"$empty_ms")")"
 ml=$(median <<<"$long_ms")
-ms_=$(median <<<"$short_ms")
+ms=$(median <<<"$short_ms")
 echo "start-up to the DIRECTORY dialog, 10,000-line script, ms:$long_ms"
 echo "start-up to the DIRECTORY dialog, empty script, ms:$short_ms"
-echo "median start-up: 10,000-line script $(seconds "$ml"), empty script $(seconds "$ms_")"
+echo "median start-up: 10,000-line script $(seconds "$ml"), empty script $(seconds "$ms")"
 rm -rf "$bench_unix" "$installed"

@@ -8,7 +8,8 @@
 //
 // Usage: copyfloor.exe SOURCE_DIR DEST_DIR
 // The destination's directories are made once, while the source tree is
-// listed, before the copy starts. Prints "<files> files, <bytes> bytes";
+// listed, before the copy starts. Prints "<files> files, <bytes> bytes,
+// <ms> ms", the time from the windows' creation to the end of the loop;
 // exits 1 if any file could not be copied.
 #include <windows.h>
 #include <cstdio>
@@ -176,6 +177,8 @@ int main(int argc, char **argv)
         return 2;
     }
     List(argv[1], argv[2]);
+    LARGE_INTEGER start, end, frequency;
+    QueryPerformanceCounter(&start);
     HINSTANCE instance = GetModuleHandleA(nullptr);
     WNDCLASSA wc = {};
     wc.style = CS_HREDRAW | CS_VREDRAW;
@@ -202,6 +205,9 @@ int main(int argc, char **argv)
     }
     PostMessageA(main, UM_NEXTFILE, 0, 0);
     Loop();
-    printf("%lld files, %lld bytes\n", files, bytes);
+    QueryPerformanceCounter(&end);
+    QueryPerformanceFrequency(&frequency);
+    printf("%lld files, %lld bytes, %.1f ms\n", files, bytes,
+           (end.QuadPart - start.QuadPart) * 1000.0 / frequency.QuadPart);
     return failed || files != static_cast<long long>(pairs.size()) ? 1 : 0;
 }
