@@ -171,14 +171,14 @@ record() {
     wall[$key]="${wall[$key]:-} ${times[0]}"
     copy[$key]="${copy[$key]:-} ${times[1]:-}"
 }
-empty_ms="" long_ms="" short_ms=""
+long_ms="" short_ms=""
 for _ in $(seq 1 "$runs"); do
     for p in $payloads; do
         record "installer_$p" "$(install_once "$p")"
         record "floor_$p" "$(copy_once "$p" copyfloor)"
         record "CopyFileA_$p" "$(copy_once "$p" copybench)"
     done
-    empty_ms="$empty_ms $(install_once empty | cut -d' ' -f1)"
+    record installer_empty "$(install_once empty)"
     long_ms="$long_ms $(startup_once long plan.txt)"
     short_ms="$short_ms $(startup_once empty cancel.txt)"
 done
@@ -187,7 +187,7 @@ for p in $payloads; do
         echo "payload $p, $program, ms: wall${wall[${program}_$p]}; copy${copy[${program}_$p]}"
     done
 done
-echo "installer with nothing to copy, wall ms:$empty_ms"
+echo "installer with nothing to copy, ms: wall${wall[installer_empty]}; copy${copy[installer_empty]}"
 # One table per measure: medians and the ratios.
 table() {
     local -n times=$1
@@ -202,7 +202,8 @@ table() {
 }
 table wall "wall time of the whole run"
 table copy "the copy alone"
-echo "  installer with nothing to copy, wall: $(seconds "$(median <<<"$empty_ms")")"
+echo "  installer with nothing to copy: wall $(seconds "$(median <<<"${wall[installer_empty]}")")," \
+     "copy $(seconds "$(median <<<"${copy[installer_empty]}")")"
 ml=$(median <<<"$long_ms")
 ms=$(median <<<"$short_ms")
 echo "start-up to the DIRECTORY dialog, 10,000-line script, ms:$long_ms"
