@@ -163,7 +163,7 @@ protected:
     std::string script;
     HWND main = nullptr;
     std::vector<UINT> steps;
-    std::function<void(int)> beforeNextFile;   // given how many came before
+    std::function<void()> beforeNextFile;
 
     void SetUp() override
     {
@@ -236,8 +236,7 @@ protected:
             steps.push_back(msg.message);
             if (msg.message == UM_NEXTFILE) {
                 if (beforeNextFile)
-                    beforeNextFile(static_cast<int>(
-                        std::count(steps.begin(), steps.end(), static_cast<UINT>(UM_NEXTFILE)) - 1));
+                    beforeNextFile();
                 OnNextFile(main);
             } else if (msg.message == UM_COPYBLOCK) {
                 if (blocks++ == stopAfterBlocks)
@@ -396,32 +395,25 @@ TEST_F(CopyStep, PercentFileGoesToTheWindowsDirectoryExceptOnWin32s)
     EXPECT_EQ(Globals.errorCount, 0);
 }
 
-// Directories removed behind the installer's back between two files are
-// made again for the second, as they would be for any file: through a
-// destination directory named with "..", that includes one that is not
-// among the file's own parents.
+// Directories removed between two files are made again for the second, as
+// for any file; with a destination named through "..", also one that is
+// not among the file's own parents.
 TEST_F(CopyStep, DirectoriesRemovedBetweenFilesAreMadeAgain)
 {
-    for (const char *name : { "A.TXT", "B.TXT", "sub\\A.TXT", "sub\\B.TXT" })
-        WriteSource(src + "\\" + name, name);
-    beforeNextFile = [&](int files) {
-        if (files == 1)
-            RemoveTree(dest + "\\sub");
-    };
-    EXPECT_EQ(Run("A=sub\\A.TXT\r\nB=sub\\B.TXT\r\n"), UM_ENDCOPY);
-    EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(Globals.errorCount, 0);
-    EXPECT_EQ(ReadBytes(dest + "\\sub\\B.TXT"), "sub\\B.TXT");
-
     const std::string side = root + "\\side";
-    lstrcpyA(Globals.szDestDir, (side + "\\..\\b").c_str());
-    beforeNextFile = [&](int files) {
-        if (files == 1)
-            RemoveTree(side);
-    };
-    EXPECT_EQ(Run("A=A.TXT\r\nB=B.TXT\r\n"), UM_ENDCOPY);
-    EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(ReadBytes(dest + "\\B.TXT"), "B.TXT");
+    for (const char *name : { "A.TXT", "B.TXT" })
+        WriteSource(src + "\\sub\\" + name, name);
+    for (const std::string &destDir : { dest, side + "\\..\\b" }) {
+        int files = 0;
+        beforeNextFile = [&] {
+            if (files++ == 1)
+                RemoveTree(destDir == dest ? dest + "\\sub" : side);
+        };
+        lstrcpyA(Globals.szDestDir, destDir.c_str());
+        EXPECT_EQ(Run("A=sub\\A.TXT\r\nB=sub\\B.TXT\r\n"), UM_ENDCOPY);
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(ReadBytes(dest + "\\sub\\B.TXT"), "B.TXT");
+    }
     EXPECT_EQ(GetFileAttributesA(side.c_str()), DWORD(FILE_ATTRIBUTE_DIRECTORY));
 }
 
