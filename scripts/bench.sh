@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# Copy benchmark: the installer against the platform's CopyFileA on the same
-# payload, in one run under the same Wine. Generates a distribution (about
-# 200 files, 64 MB, one of them 32 MB), installs it with the robot accepting
-# the defaults, copies the same files with tools/copybench.exe, several runs
-# of each taken in turn, and prints both median wall times and their ratio.
-# Both times include starting the Wine process; the installer's also holds
-# its dialogs as the robot plays them, so the same installation with nothing
-# to copy is timed too, for the part of the whole that is not copying.
-# Leaves nothing running.
+# Copy benchmark: on the same payload, in one run under the same Wine, the
+# installer (the robot accepting the defaults) against two references:
+#  - the floor: tools/copyfloor.exe, the installer's message shape alone
+#    (one 8192-byte block per posted message, the dialog-first filtered
+#    peek, a notification sent to a dialog after every block) without any
+#    texts, bars, directory making or file times;
+#  - the platform's CopyFileA, file by file (tools/copybench.exe).
+# Two payloads: about 200 files, 64 MB, one of them 32 MB (per-block costs
+# dominate), and 2,000 files of 4 to 64 KB (per-file costs show). The three
+# programs take turns on each payload, run after run, so that a load on the
+# machine falls on all alike; medians are printed with the ratios, for the
+# whole runs and for their copies alone (see below). The same installation
+# with nothing to copy is timed too. Last, the start-up time on a script of
+# 10,000 lines. Leaves nothing running.
 # Usage: bench.sh BUILD_DIR   (BENCH_RUNS=n for another number of runs)
 set -eu
 runs=${BENCH_RUNS:-5}
@@ -15,18 +20,24 @@ runs=${BENCH_RUNS:-5}
 
 bench_unix="$WINEPREFIX/drive_c/bench"
 bench_win='C:\bench'
-dist="$bench_unix/dist"
 app="Morvane Bench"
 installed="$WINEPREFIX/drive_c/Program Files/$app"
 copied="$bench_unix/copy"
+payloads="large small"
 
-# The distribution: one 32 MiB file and 199 files of 40 to 290 KB in ten
-# subdirectories, some of them whole numbers of 8192-byte blocks.
-rm -rf "$bench_unix" "$installed"
-mkdir -p "$dist/data"
-cp "$build/Install.exe" "$dist/SETUP.EXE"
-{
+# Writes the [Install] section and the [Fichiers] header of a script.
+script_head() {
     printf '[Install]\r\nApplication=%s\r\nTitre=%s\r\n[Fichiers]\r\n' "$app" "$app"
+}
+
+rm -rf "$bench_unix" "$installed"
+
+# Large: one 32 MiB file and 199 files of 40 to 290 KB, listed in turn from
+# ten subdirectories, some of them whole numbers of 8192-byte blocks.
+dist="$bench_unix/large"
+mkdir -p "$dist/data"
+{
+    script_head
     printf 'Grand fichier=data\\GRAND.DAT\r\n'
     for i in $(seq 1 199); do
         printf 'Fichier %d=data\\d%d\\F%03d.DAT\r\n' "$i" $((i % 10)) "$i"
@@ -39,24 +50,50 @@ for i in $(seq 1 199); do
     mkdir -p "$dist/data/d$((i % 10))"
     head -c "$size" /dev/urandom >"$dist/data/d$((i % 10))/$(printf 'F%03d.DAT' "$i")"
 done
-files=$(find "$dist/data" -type f | wc -l)
-bytes=$(find "$dist/data" -type f -printf '%s\n' | awk '{ s += $1 } END { print s }')
-echo "payload: $files files, $bytes bytes (largest $((32 * 1024 * 1024)))"
 
-printf 'dir keep\nbox OK\n' >"$dist/plan.txt"
+# Small: 2,000 files of 4 to 64 KB in twenty subdirectories of a hundred,
+# listed directory by directory, every seventh a whole number of blocks.
+dist="$bench_unix/small"
+mkdir -p "$dist/data"
+python3 - "$dist" <<'PY'
+import os, sys
+dist = sys.argv[1]
+lines = ['[Install]', 'Application=Morvane Bench', 'Titre=Morvane Bench', '[Fichiers]']
+for i in range(2000):
+    d = 'p%02d' % (i // 100)
+    os.makedirs(os.path.join(dist, 'data', d), exist_ok=True)
+    size = 4096 + (i * 104729) % 61441
+    if i % 7 == 0:
+        size = max(8192, size // 8192 * 8192)
+    with open(os.path.join(dist, 'data', d, 'S%04d.DAT' % i), 'wb') as f:
+        f.write(os.urandom(size))
+    lines.append('Petit %d=data\\%s\\S%04d.DAT' % (i, d, i))
+with open(os.path.join(dist, 'SETUP.INF'), 'wb') as f:
+    f.write(('\r\n'.join(lines) + '\r\n').encode('cp1252'))
+PY
+
+for p in $payloads; do
+    cp "$build/Install.exe" "$bench_unix/$p/SETUP.EXE"
+    printf 'dir keep\nbox OK\n' >"$bench_unix/$p/plan.txt"
+    files=$(find "$bench_unix/$p/data" -type f | wc -l)
+    bytes=$(find "$bench_unix/$p/data" -type f -printf '%s\n' | awk '{ s += $1 } END { print s }')
+    largest=$(find "$bench_unix/$p/data" -type f -printf '%s\n' | sort -n | tail -1)
+    echo "payload $p: $files files, $bytes bytes (largest $largest)"
+done
+
 # The same installation with an empty [Fichiers].
 mkdir -p "$bench_unix/empty"
-cp "$dist/SETUP.EXE" "$dist/plan.txt" "$bench_unix/empty/"
-printf '[Install]\r\nApplication=%s\r\nTitre=%s\r\n[Fichiers]\r\n' "$app" "$app" \
-    >"$bench_unix/empty/SETUP.INF"
+cp "$build/Install.exe" "$bench_unix/empty/SETUP.EXE"
+cp "$bench_unix/large/plan.txt" "$bench_unix/empty/"
+script_head >"$bench_unix/empty/SETUP.INF"
 # Start-up on a script of 10,000 lines: [Fichiers] lines naming ten small
 # files, so the size pre-scan probes each; timed to the DIRECTORY dialog,
 # where the robot cancels, against the same run on the empty script.
 mkdir -p "$bench_unix/long/small"
-cp "$dist/SETUP.EXE" "$bench_unix/long/"
+cp "$build/Install.exe" "$bench_unix/long/SETUP.EXE"
 for i in $(seq 0 9); do head -c 1000 /dev/urandom >"$bench_unix/long/small/S$i.DAT"; done
 {
-    printf '[Install]\r\nApplication=%s\r\nTitre=%s\r\n[Fichiers]\r\n' "$app" "$app"
+    script_head
     for i in $(seq 1 9996); do printf 'Ligne %d=small\\S%d.DAT\r\n' "$i" $((i % 10)); done
 } >"$bench_unix/long/SETUP.INF"
 printf 'dir cancel\n' >"$bench_unix/long/plan.txt"
@@ -66,20 +103,31 @@ printf 'dir cancel\n' >"$bench_unix/empty/cancel.txt"
 wineserver -p
 now() { date +%s%N; }
 
-# Installs from the distribution folder $1 (dist or empty).
+# Each run prints its wall time and the time of its copy, in ms. The wall
+# time includes starting the Wine process; the installer's also holds its
+# start-up (the size pre-scan of every file), its DIRECTORY dialog and
+# closing box as the robot plays them. Its copy is taken from the robot's
+# clock, from the press on "&Installer" to the closing box's appearance;
+# the floor's from its windows' creation to the end of its loop, the
+# CopyFileA loop's from its first file to its last.
+
+# Installs from the distribution folder $1 (a payload, or empty).
 install_once() {
     rm -rf "$installed"
     local start end
     start=$(now)
-    wine "$build/robot.exe" -version nt40 -timeout 600 "$bench_win\\$1\\SETUP.EXE" \
-        "$bench_win\\$1\\plan.txt" "$bench_win\\transcript.txt" >/dev/null 2>&1 </dev/null ||
+    wine "$build/robot.exe" -version nt40 -timeout 600 -clock "$bench_win\\clock.txt" \
+        "$bench_win\\$1\\SETUP.EXE" "$bench_win\\$1\\plan.txt" "$bench_win\\transcript.txt" \
+        >/dev/null 2>&1 </dev/null ||
         { echo "bench: the installation failed:" >&2; cat "$bench_unix/transcript.txt" >&2; exit 1; }
     end=$(now)
-    if [ "$1" = dist ]; then
-        diff -rq "$dist/data" "$installed/data" >/dev/null ||
-            { echo "bench: the installed files differ from the payload" >&2; exit 1; }
+    if [ "$1" != empty ]; then
+        diff -rq "$bench_unix/$1/data" "$installed/data" >/dev/null ||
+            { echo "bench: the installed files differ from the payload $1" >&2; exit 1; }
     fi
-    echo $(( (end - start) / 1000000 ))
+    echo $(( (end - start) / 1000000 )) \
+        "$(awk '$1 == "done" && $2 == "dir" { d = $3 } $1 == "found" && $2 == "box" { b = $3 }
+                END { printf "%.0f", b - d }' "$bench_unix/clock.txt")"
 }
 
 # Runs the installer in folder $1 with plan $2 up to its DIRECTORY dialog.
@@ -93,41 +141,69 @@ startup_once() {
     echo $(( (end - start) / 1000000 ))
 }
 
+# Copies payload $1 with tool $2 (copyfloor or copybench).
 copy_once() {
     rm -rf "$copied"
-    local start end
+    local start end out
     start=$(now)
-    wine "$build/copybench.exe" "$bench_win\\dist\\data" "$bench_win\\copy" >/dev/null 2>&1 </dev/null ||
-        { echo "bench: the CopyFileA loop failed" >&2; exit 1; }
+    out=$(wine "$build/$2.exe" "$bench_win\\$1\\data" "$bench_win\\copy" 2>/dev/null </dev/null) ||
+        { echo "bench: $2.exe failed on the payload $1" >&2; exit 1; }
     end=$(now)
-    diff -rq "$dist/data" "$copied" >/dev/null ||
-        { echo "bench: the copied files differ from the payload" >&2; exit 1; }
-    echo $(( (end - start) / 1000000 ))
+    diff -rq "$bench_unix/$1/data" "$copied" >/dev/null ||
+        { echo "bench: $2.exe's copy differs from the payload $1" >&2; exit 1; }
+    echo $(( (end - start) / 1000000 )) "$(awk '{ printf "%.0f", $(NF - 1) }' <<<"$out")"
 }
 
 median() { tr ' ' '\n' | sed '/^$/d' | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 seconds() { awk -v ms="$1" 'BEGIN { printf "%.2f s", ms / 1000 }'; }
 
 # A first pass of each, not counted, warms the page cache and Wine.
-install_once dist >/dev/null
-copy_once >/dev/null
-install_ms="" copy_ms="" empty_ms="" long_ms="" short_ms=""
+for p in $payloads; do
+    install_once "$p" >/dev/null
+    copy_once "$p" copyfloor >/dev/null
+    copy_once "$p" copybench >/dev/null
+done
+# wall[program_payload] and copy[program_payload]: the runs' times in ms.
+declare -A wall copy
+record() {
+    local key=$1 times
+    times=($2)
+    wall[$key]="${wall[$key]:-} ${times[0]}"
+    copy[$key]="${copy[$key]:-} ${times[1]:-}"
+}
+long_ms="" short_ms=""
 for _ in $(seq 1 "$runs"); do
-    install_ms="$install_ms $(install_once dist)"
-    copy_ms="$copy_ms $(copy_once)"
-    empty_ms="$empty_ms $(install_once empty)"
+    for p in $payloads; do
+        record "installer_$p" "$(install_once "$p")"
+        record "floor_$p" "$(copy_once "$p" copyfloor)"
+        record "CopyFileA_$p" "$(copy_once "$p" copybench)"
+    done
+    record installer_empty "$(install_once empty)"
     long_ms="$long_ms $(startup_once long plan.txt)"
     short_ms="$short_ms $(startup_once empty cancel.txt)"
 done
-mi=$(median <<<"$install_ms")
-mc=$(median <<<"$copy_ms")
-me=$(median <<<"$empty_ms")
-echo "installer (robot accepting the defaults), ms:$install_ms"
-echo "CopyFileA loop (copybench.exe), ms:$copy_ms"
-echo "installer with nothing to copy, ms:$empty_ms"
-echo "median installer: $(seconds "$mi")   median CopyFileA loop: $(seconds "$mc")" \
-     "  median installer with nothing to copy: $(seconds "$me")"
-awk -v a="$mi" -v b="$mc" 'BEGIN { printf "ratio installer / CopyFileA: %.2f\n", a / b }'
+for p in $payloads; do
+    for program in installer floor CopyFileA; do
+        echo "payload $p, $program, ms: wall${wall[${program}_$p]}; copy${copy[${program}_$p]}"
+    done
+done
+echo "installer with nothing to copy, ms: wall${wall[installer_empty]}; copy${copy[installer_empty]}"
+# One table per measure: medians and the ratios.
+table() {
+    local -n times=$1
+    echo "medians of $runs runs, $2:"
+    printf '  %-8s %10s %10s %10s %17s %21s\n' payload installer floor CopyFileA \
+        installer/floor installer/CopyFileA
+    for p in $payloads; do
+        awk -v p="$p" -v i="$(median <<<"${times[installer_$p]}")" \
+            -v f="$(median <<<"${times[floor_$p]}")" -v c="$(median <<<"${times[CopyFileA_$p]}")" \
+            'BEGIN { printf "  %-8s %8.2f s %8.2f s %8.2f s %17.2f %21.2f\n", p, i / 1000, f / 1000, c / 1000, i / f, i / c }'
+    done
+}
+table wall "wall time of the whole run"
+table copy "the copy alone"
+echo "  installer with nothing to copy: wall $(seconds "$(median <<<"${wall[installer_empty]}")")," \
+     "copy $(seconds "$(median <<<"${copy[installer_empty]}")")"
 ml=$(median <<<"$long_ms")
 ms=$(median <<<"$short_ms")
 echo "start-up to the DIRECTORY dialog, 10,000-line script, ms:$long_ms"

@@ -3,7 +3,8 @@
 // bound that the installer's block-by-block copy is measured against.
 //
 // Usage: copybench.exe SOURCE_DIR DEST_DIR
-// Prints "<files> files, <bytes> bytes"; exits 1 if any copy failed.
+// Prints "<files> files, <bytes> bytes, <ms> ms" (the time of the copy
+// alone); exits 1 if any copy failed.
 #include <windows.h>
 #include <cstdio>
 #include <string>
@@ -49,7 +50,12 @@ int main(int argc, char **argv)
         fprintf(stderr, "usage: copybench.exe SOURCE_DIR DEST_DIR\n");
         return 2;
     }
+    LARGE_INTEGER start, end, frequency;
+    QueryPerformanceCounter(&start);
     CopyTree(argv[1], argv[2]);
-    printf("%lld files, %lld bytes\n", files, bytes);
+    QueryPerformanceCounter(&end);
+    QueryPerformanceFrequency(&frequency);
+    printf("%lld files, %lld bytes, %.1f ms\n", files, bytes,
+           (end.QuadPart - start.QuadPart) * 1000.0 / frequency.QuadPart);
     return failed ? 1 : 0;
 }

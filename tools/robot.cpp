@@ -15,6 +15,12 @@
 //                                so that a registered command such as
 //                                C:\windows\Purgel.exe /C:\Program Files\X
 //                                reaches it exactly as written
+//     -clock FILE                write to FILE, one line per plan action,
+//                                when its window was found and when the
+//                                action was done: "found|done <action's
+//                                first word> <ms since the start>", and
+//                                "exit <ms>" (for the benchmark; no test
+//                                looks at times)
 //     -shots DIR                 save a screenshot DIR\NN-<kind>.bmp of the
 //                                screen each time a dialog or box is met
 //                                and, once the main window is known, its
@@ -96,6 +102,8 @@ enum Kind { K_NONE, K_MAIN, K_BOX, K_DIR, K_COPY };
 struct Robot {
     PROCESS_INFORMATION pi = {};
     FILE *out = nullptr;
+    FILE *clock = nullptr;
+    LARGE_INTEGER started = {};
     DWORD timeoutMs = 30000;
     HWND main = nullptr;
     HWND copy = nullptr;
@@ -111,6 +119,19 @@ void Emit(const std::string &line)
     fputs(line.c_str(), R.out);
     fputc('\n', R.out);
     fflush(R.out);
+}
+
+// One line of the -clock file, if any.
+void Clock(const std::string &what)
+{
+    if (!R.clock)
+        return;
+    LARGE_INTEGER now, frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    fprintf(R.clock, "%s %.1f\n", what.c_str(),
+            (now.QuadPart - R.started.QuadPart) * 1000.0 / frequency.QuadPart);
+    fflush(R.clock);
 }
 
 std::string Escape(const std::string &text)
@@ -771,6 +792,7 @@ bool Step(const std::string &planLine)
             return false;
         }
     }
+    Clock("found " + words[0]);
     const std::string arg = words.size() > 1 ? words[1] : "";
     bool done;
     switch (kind) {
@@ -790,6 +812,7 @@ bool Step(const std::string &planLine)
         Fail("bad plan line: " + line);
         return false;
     }
+    Clock("done " + words[0]);
     if (!WaitGone(hwnd)) {
         Fail("timeout closing " + line);
         return false;
@@ -886,7 +909,7 @@ std::vector<std::string> ReadPlan(const char *path)
 int Usage()
 {
     fprintf(stderr, "usage: robot.exe [-version V] [-cwd DIR] [-timeout S] [-regdel KEY]..."
-                    " [-cmdline TEXT] [-shots DIR] INSTALLER PLAN TRANSCRIPT\n"
+                    " [-cmdline TEXT] [-shots DIR] [-clock FILE] INSTALLER PLAN TRANSCRIPT\n"
                     "       robot.exe reg KEY VALUE [KEY VALUE...]\n"
                     "       robot.exe times FILE1 [FILE2]\n");
     return 2;
@@ -911,6 +934,8 @@ int Run(int argc, char **argv)
             R.shots = argv[i + 1];
         else if (option == "-cmdline")
             commandText = argv[i + 1];
+        else if (option == "-clock")
+            R.clock = fopen(argv[i + 1], "w");
         else
             return Usage();
     }
@@ -940,6 +965,7 @@ int Run(int argc, char **argv)
     }
     STARTUPINFOA si = {};
     si.cb = sizeof si;
+    QueryPerformanceCounter(&R.started);
     if (commandText.empty())
         commandText = "\"" + std::string(full) + "\"";
     // CreateProcessA may write into the command line it is given.
@@ -961,8 +987,11 @@ int Run(int argc, char **argv)
     }
     if (ok)
         WaitExit();
+    Clock("exit");
     Kill();
     fclose(R.out);
+    if (R.clock)
+        fclose(R.clock);
     CloseHandle(R.pi.hThread);
     CloseHandle(R.pi.hProcess);
     return R.failed ? 1 : 0;

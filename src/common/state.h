@@ -79,6 +79,14 @@ struct InstallState {
     int32_t totalSize, totalDone;
     int32_t errorCount;
     int32_t cancelled;
+    // The last target directory CreatePathDirs made whole for a file that
+    // could then be created; empty when none (see OpenDestTarget).
+    char szMadeDir[260];
+
+    // COPY dialog controls, looked up once per dialog, and the percentage
+    // each text reads (-1: none), so that the same text is not set again.
+    HWND hwndFileText, hwndFilePct, hwndTotalPct, hwndFileBar, hwndTotalBar;
+    int32_t filePctShown, totalPctShown;
 
     // Program Manager conversation
     int32_t awaitingInitAck;

@@ -73,6 +73,35 @@ static HANDLE OpenWindowsTarget()
     return file;
 }
 
+// Length of the target's directory with its last backslash; 0 when the
+// directory is not one a file made in it vouches for: "X:\" and then
+// names only. With an empty, "." or ".." part (also ". " and the like) the
+// text passes through directories that are not the file's own parents.
+static int32_t PlainDirLength(const char *target)
+{
+    int32_t drive, dir, ext;
+    SplitPath(target, &drive, &dir, &ext);
+    if (drive != 2 || dir < 3 || target[2] != '\\')
+        return 0;
+    bool named = false;
+    for (int32_t i = 3; i < dir; i++) {
+        if (target[i] == '\\') {
+            if (!named)
+                return 0;
+            named = false;
+        } else if (target[i] != '.' && target[i] != ' ') {
+            named = true;
+        }
+    }
+    return dir;
+}
+
+// Every directory of the path is made before the file, as CreatePathDirs
+// does; but once a file could be created in a directory that it made
+// without a box, the next file of that directory is created first: if that
+// works, the directory and so all its parents exist, and CreatePathDirs
+// would have found each of them there. If it fails (the directory may have
+// been removed since), the file is done like any other.
 static HANDLE OpenDestTarget(HWND hwnd)
 {
     char *target = Globals.szTarget;
@@ -81,8 +110,19 @@ static HANDLE OpenDestTarget(HWND hwnd)
     n = AppendText(target, size, n, "\\", 1);
     if (!PutValue(target, size, n))
         return INVALID_HANDLE_VALUE;
-    CreatePathDirs(Globals.szClassName, hwnd, target);
-    return CreateDestination();
+    int32_t dir = PlainDirLength(target);
+    if (dir > 0 && TextLength(Globals.szMadeDir) == dir &&
+        ComparePrefix(target, Globals.szMadeDir, dir) == 0) {
+        HANDLE file = CreateDestination();
+        if (file != INVALID_HANDLE_VALUE)
+            return file;
+    }
+    Globals.szMadeDir[0] = '\0';
+    int32_t made = CreatePathDirs(Globals.szClassName, hwnd, target);
+    HANDLE file = CreateDestination();
+    if (made == 0 && dir > 0 && file != INVALID_HANDLE_VALUE)
+        CopyText(Globals.szMadeDir, sizeof Globals.szMadeDir, target, dir);
+    return file;
 }
 
 bool LineNamesFile()

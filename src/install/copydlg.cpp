@@ -17,50 +17,74 @@ static int32_t Percent(int32_t done, int32_t size)
     return p > PERCENT_LIMIT ? PERCENT_LIMIT : static_cast<int32_t>(p);
 }
 
-static void ShowPercent(HWND dialog, int id, int32_t percent)
+static void DrawBar(HWND control, int32_t percent);
+
+// Sets a percentage text, unless the control already reads it.
+static void ShowPercent(HWND control, int32_t *shown, int32_t percent)
 {
+    if (percent == *shown)
+        return;
     char text[8];
     wsprintfA(text, "%ld %%", static_cast<long>(percent));
-    SetDlgItemTextA(dialog, id, text);
+    SetWindowTextA(control, text);
+    *shown = percent;
 }
 
-static void OnNewFile(HWND dialog)
+// The controls that notifications change are looked up once per dialog.
+// The file percentage starts empty, no percentage at all.
+static void OnInitDialog(HWND dialog)
+{
+    Globals.hwndFileText = GetDlgItem(dialog, IDC_FILE);
+    Globals.hwndFilePct = GetDlgItem(dialog, IDC_FILEPCT);
+    Globals.hwndTotalPct = GetDlgItem(dialog, IDC_TOTALPCT);
+    Globals.hwndFileBar = GetDlgItem(dialog, IDC_FILEBAR);
+    Globals.hwndTotalBar = GetDlgItem(dialog, IDC_TOTALBAR);
+    Globals.filePctShown = -1;
+    Globals.totalPctShown = -1;
+    CenterWindow(GetParent(dialog), dialog);
+    SetWindowTextA(dialog, Globals.szTitle);
+    ShowPercent(Globals.hwndTotalPct, &Globals.totalPctShown, 0);
+}
+
+static void OnNewFile()
 {
     wsprintfA(Globals.copyBuffer, "%s : %s", Globals.szValue, Globals.szKey);
-    SetDlgItemTextA(dialog, IDC_FILE, Globals.copyBuffer);
-    SetDlgItemTextA(dialog, IDC_FILEPCT, "0 %");
+    SetWindowTextA(Globals.hwndFileText, Globals.copyBuffer);
+    ShowPercent(Globals.hwndFilePct, &Globals.filePctShown, 0);
 }
 
 // Sent once when a file is open (fileDone 0, right after the new-file
 // notification) and after every block written (bytesRead then holds that
-// block's count). Work that would show the user nothing new is left out:
-// most blocks leave the file's percentage where the block before left it,
-// and the first notification finds "0 %" already written.
-static void OnProgress(HWND dialog)
+// block's count). Most blocks leave the file's percentage where the block
+// before left it: nothing is drawn then, and the first notification finds
+// "0 %" already written. A bar is drawn whenever it may have moved, even to
+// the same columns: one that its control has painted over since is blank,
+// and finding that out costs more than the drawing.
+static void OnProgress()
 {
     int32_t p = Percent(Globals.fileDone, Globals.fileSize);
     if (Globals.fileDone == 0) {
-        DrawProgressBar(dialog, IDC_FILEBAR, 0);
+        DrawBar(Globals.hwndFileBar, 0);
     } else if (p != Percent(Globals.fileDone - static_cast<int32_t>(Globals.bytesRead),
                             Globals.fileSize)) {
-        DrawProgressBar(dialog, IDC_FILEBAR, static_cast<WORD>(p));
-        ShowPercent(dialog, IDC_FILEPCT, p);
+        DrawBar(Globals.hwndFileBar, p);
+        ShowPercent(Globals.hwndFilePct, &Globals.filePctShown, p);
     }
     if (p == 100) {
         int32_t q = Percent(Globals.totalDone, Globals.totalSize);
-        DrawProgressBar(dialog, IDC_TOTALBAR, static_cast<WORD>(q));
-        ShowPercent(dialog, IDC_TOTALPCT, q);
+        DrawBar(Globals.hwndTotalBar, q);
+        ShowPercent(Globals.hwndTotalPct, &Globals.totalPctShown, q);
     }
 }
 
-static INT_PTR OnCommand(HWND dialog, WORD id)
+static INT_PTR OnCommand(WORD id)
 {
     switch (id) {
     case IDC_FILE:
-        OnNewFile(dialog);
+        OnNewFile();
         return TRUE;
     case IDC_FILEPCT:
-        OnProgress(dialog);
+        OnProgress();
         return TRUE;
     case IDC_STOP:
         Globals.cancelled = 1;
@@ -75,12 +99,10 @@ INT_PTR CALLBACK CopyDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
 {
     switch (message) {
     case WM_INITDIALOG:
-        CenterWindow(GetParent(dialog), dialog);
-        SetWindowTextA(dialog, Globals.szTitle);
-        SetDlgItemTextA(dialog, IDC_TOTALPCT, "0 %");
+        OnInitDialog(dialog);
         return TRUE;
     case WM_COMMAND:
-        return OnCommand(dialog, LOWORD(wParam));
+        return OnCommand(LOWORD(wParam));
     default:
         return FALSE;
     }
@@ -89,9 +111,8 @@ INT_PTR CALLBACK CopyDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
 // Paints the bar straight into the control: blue up to the percentage, one
 // black column, up to three grey ones, white for the rest. Not repeated on
 // WM_PAINT; the next notification paints it again.
-void DrawProgressBar(HWND dialog, int id, WORD percent)
+static void DrawBar(HWND control, int32_t percent)
 {
-    HWND control = GetDlgItem(dialog, static_cast<WORD>(id));
     RECT rc;
     if (!control || !GetClientRect(control, &rc))
         return;
@@ -117,4 +138,9 @@ void DrawProgressBar(HWND dialog, int id, WORD percent)
         PatBlt(dc, w + 4, 0, width - w - 4, height, WHITENESS);
     SelectObject(dc, old);
     ReleaseDC(control, dc);
+}
+
+void DrawProgressBar(HWND dialog, int id, WORD percent)
+{
+    DrawBar(GetDlgItem(dialog, static_cast<WORD>(id)), percent);
 }

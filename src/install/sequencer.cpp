@@ -33,6 +33,7 @@ static void OnStart(HWND hwnd)
     Globals.cancelled = 0;
     Globals.totalDone = 0;
     Globals.lineLength = 0;
+    Globals.szMadeDir[0] = '\0';
     PostStep(hwnd, UM_NEXTFILE);
 }
 

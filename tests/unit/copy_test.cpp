@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 #include "state.h"
@@ -111,6 +112,7 @@ protected:
     std::vector<UINT> steps;
     MessageBoxAnswerer answerer;
     const std::vector<BoxRecord> &boxes = answerer.Seen();
+    std::function<void()> beforeNextFile;
 
     void SetUp() override
     {
@@ -178,6 +180,8 @@ protected:
                 << "two steps queued";
             steps.push_back(msg.message);
             if (msg.message == UM_NEXTFILE) {
+                if (beforeNextFile)
+                    beforeNextFile();
                 OnNextFile(main);
             } else if (msg.message == UM_COPYBLOCK) {
                 if (blocks++ == stopAfterBlocks)
@@ -333,6 +337,28 @@ TEST_F(CopyStep, PercentFileGoesToTheWindowsDirectoryExceptOnWin32s)
     EXPECT_FALSE(Exists(target));
     EXPECT_EQ(DlgText(IDC_FILE), "");
     EXPECT_EQ(Globals.errorCount, 0);
+}
+
+// Directories removed between two files are made again for the second, as
+// for any file; with a destination named through "..", also one that is
+// not among the file's own parents.
+TEST_F(CopyStep, DirectoriesRemovedBetweenFilesAreMadeAgain)
+{
+    const std::string side = root + "\\side";
+    for (const char *name : { "A.TXT", "B.TXT" })
+        WriteSource(src + "\\sub\\" + name, name);
+    for (const std::string &destDir : { dest, side + "\\..\\b" }) {
+        int files = 0;
+        beforeNextFile = [&] {
+            if (files++ == 1)
+                RemoveTree(destDir == dest ? dest + "\\sub" : side);
+        };
+        lstrcpyA(Globals.szDestDir, destDir.c_str());
+        EXPECT_EQ(Run("A=sub\\A.TXT\r\nB=sub\\B.TXT\r\n"), UM_ENDCOPY);
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(ReadBytes(dest + "\\sub\\B.TXT"), "B.TXT");
+    }
+    EXPECT_EQ(GetFileAttributesA(side.c_str()), DWORD(FILE_ATTRIBUTE_DIRECTORY));
 }
 
 bool IsEmptyDir(const std::string &dir)

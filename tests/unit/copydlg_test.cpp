@@ -196,6 +196,21 @@ TEST_F(CopyDialog, FollowsAFileBlockByBlock)
     EXPECT_EQ(Text(IDC_TOTALPCT), "100 %");
 }
 
+// A second COPY dialog in one process starts afresh, whatever the first
+// one's texts read (here "0 %" in both).
+TEST_F(CopyDialog, ASecondDialogStartsAfresh)
+{
+    Globals.totalSize = 1000;
+    StartFile(0);
+    DestroyWindow(dialog);
+    dialog = Globals.hwndCopy = CreateDialogParamA(Globals.hInstance, "Copy", main, CopyDlgProc, 0);
+    EXPECT_EQ(Text(IDC_TOTALPCT), "0 %");
+    StartFile(10);
+    EXPECT_EQ(Text(IDC_FILEPCT), "0 %");
+    Progress(10);
+    EXPECT_EQ(Text(IDC_TOTALPCT), "1 %");
+}
+
 TEST_F(CopyDialog, BarColumnsReadBack)
 {
     EXPECT_GT(BarWidth(IDC_FILEBAR), 100);
