@@ -8,38 +8,29 @@
 #include <windows.h>
 #include <cstdio>
 #include <string>
+#include <vector>
+#include "benchtree.h"
 
 namespace {
 
 long long files, bytes;
-bool failed;
 
-void CopyTree(const std::string &from, const std::string &to)
+// The tree is listed, its folders made, then each file copied, all timed.
+bool CopyTree(const std::string &from, const std::string &to)
 {
-    CreateDirectoryA(to.c_str(), nullptr);
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((from + "\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) {
-        failed = true;
-        return;
-    }
-    do {
-        std::string name = found.cFileName;
-        if (name == "." || name == "..")
-            continue;
-        std::string source = from + "\\" + name, target = to + "\\" + name;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            CopyTree(source, target);
-        } else if (CopyFileA(source.c_str(), target.c_str(), FALSE)) {
-            files++;
-            bytes += (static_cast<long long>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
-        } else {
-            fprintf(stderr, "copybench: cannot copy %s (error %lu)\n", source.c_str(),
+    std::vector<CopyPair> pairs;
+    bool ok = ListTree(from, to, pairs);
+    for (const CopyPair &pair : pairs) {
+        if (!CopyFileA(pair.source.c_str(), pair.target.c_str(), FALSE)) {
+            fprintf(stderr, "copybench: cannot copy %s (error %lu)\n", pair.source.c_str(),
                     GetLastError());
-            failed = true;
+            ok = false;
+            continue;
         }
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
+        files++;
+        bytes += pair.size;
+    }
+    return ok;
 }
 
 } // namespace
@@ -52,10 +43,10 @@ int main(int argc, char **argv)
     }
     LARGE_INTEGER start, end, frequency;
     QueryPerformanceCounter(&start);
-    CopyTree(argv[1], argv[2]);
+    bool ok = CopyTree(argv[1], argv[2]);
     QueryPerformanceCounter(&end);
     QueryPerformanceFrequency(&frequency);
     printf("%lld files, %lld bytes, %.1f ms\n", files, bytes,
            (end.QuadPart - start.QuadPart) * 1000.0 / frequency.QuadPart);
-    return failed ? 1 : 0;
+    return ok ? 0 : 1;
 }

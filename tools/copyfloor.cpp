@@ -15,44 +15,20 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include "benchtree.h"
 
 namespace {
 
 enum : UINT { UM_NEXTFILE = WM_USER + 1, UM_COPYBLOCK = WM_USER + 2, UM_ENDCOPY = WM_USER + 3 };
 enum { BLOCK = 8192, NOTE_FILE = 256, NOTE_PROGRESS = 260 };
 
-struct Pair {
-    std::string source, target;
-};
-
-std::vector<Pair> pairs;
+std::vector<CopyPair> pairs;
 size_t next;
 HWND dialog;
 HANDLE source = INVALID_HANDLE_VALUE, target = INVALID_HANDLE_VALUE;
 char buffer[BLOCK];
 long long files, bytes;
 bool failed;
-
-void List(const std::string &from, const std::string &to)
-{
-    CreateDirectoryA(to.c_str(), nullptr);
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((from + "\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) {
-        failed = true;
-        return;
-    }
-    do {
-        std::string name = found.cFileName;
-        if (name == "." || name == "..")
-            continue;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            List(from + "\\" + name, to + "\\" + name);
-        else
-            pairs.push_back({ from + "\\" + name, to + "\\" + name });
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-}
 
 void Note(WPARAM id)
 {
@@ -72,7 +48,7 @@ void NextFile(HWND hwnd)
         PostMessageA(hwnd, UM_ENDCOPY, 0, 0);
         return;
     }
-    const Pair &pair = pairs[next++];
+    const CopyPair &pair = pairs[next++];
     Note(NOTE_FILE);
     source = CreateFileA(pair.source.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                          OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
@@ -176,7 +152,7 @@ int main(int argc, char **argv)
         fprintf(stderr, "usage: copyfloor.exe SOURCE_DIR DEST_DIR\n");
         return 2;
     }
-    List(argv[1], argv[2]);
+    failed = !ListTree(argv[1], argv[2], pairs);
     LARGE_INTEGER start, end, frequency;
     QueryPerformanceCounter(&start);
     HINSTANCE instance = GetModuleHandleA(nullptr);
