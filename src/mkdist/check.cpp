@@ -156,18 +156,6 @@ static void CheckEncoding(Checker &c)
     }
 }
 
-// Length of the line at pos with its terminator.
-static int32_t LineLength(const char *text, int32_t pos)
-{
-    const char *feed = strchr(text + pos, '\n');
-    return feed ? static_cast<int32_t>(feed - (text + pos)) + 1
-                : static_cast<int32_t>(strlen(text + pos));
-}
-
-static bool NamesSection(const char *header, const std::string &name)
-{
-    return strncmp(header + 1, name.c_str(), name.size()) == 0;
-}
 
 static void CheckSections(Checker &c)
 {
@@ -195,13 +183,13 @@ static void CheckSections(Checker &c)
     }
 
     bool inSection = false, strayTold = false;
-    for (int32_t pos = 0; text[pos] != '\0'; pos += LineLength(text, pos)) {
+    for (int32_t pos = 0; text[pos] != '\0'; pos = NextLine(text, pos)) {
         if (text[pos] == '[') {
             inSection = true;
-            if (NamesSection(text + pos, n.install) || NamesSection(text + pos, n.files) ||
-                NamesSection(text + pos, n.group))
+            if (HeaderNames(text + pos, n.install.c_str()) ||
+                HeaderNames(text + pos, n.files.c_str()) || HeaderNames(text + pos, n.group.c_str()))
                 continue;
-            std::string header(text + pos, LineLength(text, pos));
+            std::string header(text + pos, NextLine(text, pos) - pos);
             while (!header.empty() && (header.back() == '\n' || header.back() == '\r'))
                 header.pop_back();
             std::string hint;

@@ -18,23 +18,32 @@ static int32_t LineEnd(const char *text, int32_t start, int32_t *contentEnd)
     return i + 1;
 }
 
+int32_t NextLine(const char *text, int32_t start)
+{
+    int32_t contentEnd;
+    return LineEnd(text, start, &contentEnd);
+}
+
+bool HeaderNames(const char *line, const char *name)
+{
+    if (line[0] != '[')
+        return false;
+    // A zero byte of the text never equals a byte of the name, so the
+    // comparison stops at the text's end at the latest.
+    const char *p = line + 1;
+    int32_t i = 0;
+    while (name[i] != '\0' && p[i] == name[i])
+        i++;
+    return name[i] == '\0';
+}
+
 int32_t ScanForSection(const char *name, const char *text, int32_t *position)
 {
     int32_t pos = 0;
     while (text[pos] != '\0') {
-        int32_t contentEnd;
-        int32_t next = LineEnd(text, pos, &contentEnd);
-        bool found = false;
-        if (contentEnd > pos && text[pos] == '[') {
-            // A zero byte of the text never equals a byte of the name, so the
-            // comparison stops at the text's end at the latest.
-            const char *p = text + pos + 1;
-            int32_t i = 0;
-            while (name[i] != '\0' && p[i] == name[i])
-                i++;
-            found = name[i] == '\0';
-        }
-        pos = next;
+        // A header's "[" is never a terminator, so the line is not empty.
+        bool found = HeaderNames(text + pos, name);
+        pos = NextLine(text, pos);
         if (found) {
             *position = pos;
             return 0;

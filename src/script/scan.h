@@ -9,6 +9,14 @@
 // Returns 0, or -1 with *position on the text's terminating zero.
 int32_t ScanForSection(const char *name, const char *text, int32_t *position);
 
+// Offset just past the line that starts at text + start (its LF, or the
+// text's terminating zero for a last line without one).
+int32_t NextLine(const char *text, int32_t start);
+
+// Whether the line at `line` is a header naming the section: "[" in the first
+// column and the name's bytes after it, exact case; the rest is not compared.
+bool HeaderNames(const char *line, const char *name);
+
 // Cuts the line at `line` into key and value. Returns the line's length with
 // its terminator, or 0 at the end of the section (a header or the end of the
 // text). *pValue is null for a line without "=" and for empty and comment lines.
