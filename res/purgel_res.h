@@ -16,6 +16,7 @@
 #define IDS_SYSTEMDIR        113
 #define IDS_NODIR            114
 #define IDS_UNREGISTERED     115
+#define IDS_LINKDIR          116
 
 /* The question */
 #define IDS_ASK              120

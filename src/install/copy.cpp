@@ -44,11 +44,9 @@ static bool PutValue(char *path, int32_t capacity, int32_t length)
            length + Globals.valueLength;
 }
 
-// Created empty, so that a longer file already there keeps no old tail.
 static HANDLE CreateDestination()
 {
-    return CreateFileA(Globals.szTarget, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                       FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    return CreateTargetFile(Globals.szTarget);
 }
 
 // A "%" file goes to the Windows directory; no directories are made for it.
@@ -65,7 +63,7 @@ static HANDLE OpenWindowsTarget()
     int32_t n = static_cast<int32_t>(length);
     if (target[n - 1] != '\\')
         n = AppendText(target, size, n, "\\", 1);
-    if (!PutValue(target, size, n))
+    if (!PutValue(target, size, n) || !TargetAllowed(target, n - 1))
         return INVALID_HANDLE_VALUE;
     HANDLE file = CreateDestination();
     if (file == INVALID_HANDLE_VALUE)
@@ -108,7 +106,7 @@ static HANDLE OpenDestTarget(HWND hwnd)
     const int32_t size = sizeof Globals.szTarget;
     int32_t n = CopyText(target, size, Globals.szDestDir, TextLength(Globals.szDestDir));
     n = AppendText(target, size, n, "\\", 1);
-    if (!PutValue(target, size, n))
+    if (!PutValue(target, size, n) || !TargetAllowed(target, n - 1))
         return INVALID_HANDLE_VALUE;
     int32_t dir = PlainDirLength(target);
     if (dir > 0 && TextLength(Globals.szMadeDir) == dir &&

@@ -5,10 +5,26 @@
 #include "script.h"
 #include "shell.h"
 #include "text.h"
+#include "pathrule.h"
+#include "resource.h"
+#include "message.h"
 
-static bool IsGone(DWORD error)
+// The list is the installer's copy of a script section: a zero byte in it
+// would end it early without a word, and the files behind would stay. A
+// leading UTF-8 byte-order mark (an editor's) is dropped.
+static bool ListIsText()
 {
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    WIN32_FIND_DATAA found;
+    HANDLE find = FindFirstFileA(Purge.szListPath, &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return false;
+    FindClose(find);
+    int32_t length = TextLength(Purge.pList);
+    if (found.nFileSizeHigh != 0 || static_cast<DWORD>(length) != found.nFileSizeLow)
+        return false;
+    if (length >= 3 && ComparePrefix(Purge.pList, "\xEF\xBB\xBF", 3) == 0)
+        CopyText(Purge.pList, length + 1, Purge.pList + 3, length - 3);
+    return true;
 }
 
 int32_t ReadList()
@@ -20,6 +36,12 @@ int32_t ReadList()
     if (FileRead(Purge.szCaption, nullptr, Purge.szListPath, &Purge.hList, &Purge.pList) != 0) {
         Purge.hList = nullptr;
         Purge.pList = nullptr;
+        return -1;
+    }
+    if (!ListIsText()) {
+        FreeList();
+        ShowMessageArg(Purge.hInstance, Purge.szCaption, nullptr, IDS_CANTREAD, Purge.szListPath,
+                       MB_ICONERROR);
         return -1;
     }
     if (FindSection(Purge.szCaption, nullptr, Purge.szFilesSection, 1, Purge.pList,
@@ -41,13 +63,15 @@ void FreeList()
 }
 
 // Steps to the next line of the list that names a file inside the folder,
-// by the copy step's rule. "%" lines are passed over (files of the Windows
-// directory may serve other programs), and so is a value with a drive, a
-// leading "\" or a component that would climb out of the folder. *folders
-// is the number of folders between the installation folder and the file.
-static bool NextListedFile(int32_t *position, const char **value, int32_t *length,
-                           int32_t *folders)
+// and puts its path in `path` as the system resolves it (GetFullPathNameA,
+// as the installer's CreateFileA did): "AIDE.\GUIDE.TXT", "AIDE\\UN.TXT" and
+// "LISEZMOI.TXT " name the files they were written to. "%" lines are passed
+// over (files of the Windows directory may serve other programs), and so is
+// a value that resolves outside the folder or to a device. *folders is the
+// number of folders between the installation folder and the file.
+static bool NextListedFile(int32_t *position, char *path, int32_t capacity, int32_t *folders)
 {
+    int32_t base = TextLength(Purge.szDir);
     for (;;) {
         int32_t keyLength, valueLength;
         char *pValue;
@@ -59,54 +83,43 @@ static bool NextListedFile(int32_t *position, const char **value, int32_t *lengt
         if (!LineNamesFile(keyLength, pValue, valueLength) ||
             (valueLength > 0 && pValue[0] == '%'))
             continue;
-        int32_t components = CountComponents(pValue, valueLength);
-        if (components < 1)
+        char joined[MAX_PATH];
+        int32_t n = CopyText(joined, sizeof joined, Purge.szDir, base);
+        n = AppendText(joined, sizeof joined, n, "\\", 1);
+        if (AppendText(joined, sizeof joined, n, pValue, valueLength) != n + valueLength)
             continue;
-        *value = pValue;
-        *length = valueLength;
+        char *name;
+        DWORD length = GetFullPathNameA(joined, static_cast<DWORD>(capacity), path, &name);
+        if (length == 0 || length >= static_cast<DWORD>(capacity) ||
+            static_cast<int32_t>(length) <= base + 1 || path[base] != '\\')
+            continue;
+        path[base] = '\0';
+        bool inside = SamePlace(path, Purge.szDir);
+        path[base] = '\\';
+        int32_t components =
+            PlainComponents(path + base + 1, static_cast<int32_t>(length) - base - 1);
+        if (!inside || components < 1)
+            continue;
         *folders = components - 1;
         return true;
     }
 }
 
-// The installation folder, "\" and the value's first `components`
-// components. False when that does not fit: nothing is ever deleted under a
-// cut name (and the installer never wrote a file under one either).
-static bool ListedPath(char *path, int32_t capacity, const char *value, int32_t length,
-                       int32_t components)
+// The first `components` components of a listed file's path below the
+// installation folder: one of the folders on its way.
+static void CutPath(char *path, int32_t components)
 {
-    int32_t end = 0;
-    for (int32_t separators = 0; end < length; end++)
-        if ((value[end] == '\\' || value[end] == '/') && ++separators == components)
-            break;
-    int32_t n = CopyText(path, capacity, Purge.szDir, TextLength(Purge.szDir));
-    n = AppendText(path, capacity, n, "\\", 1);
-    int32_t start = n;
-    n = AppendText(path, capacity, start, value, end);
-    for (int32_t i = start; i < n; i++)
-        if (path[i] == '/')
-            path[i] = '\\';
-    return n == start + end;
+    int32_t separators = 0;
+    for (int32_t i = TextLength(Purge.szDir); path[i] != '\0'; i++)
+        if (path[i] == '\\' && ++separators == components + 1) {
+            path[i] = '\0';
+            return;
+        }
 }
 
-bool DeleteInstalledFile(const char *path)
+static bool DeleteListed(const char *path)
 {
-    DWORD attributes = GetFileAttributesA(path);
-    if (attributes == INVALID_FILE_ATTRIBUTES && IsGone(GetLastError()))
-        return true;
-    // A folder of that name is nothing the installer wrote: it stays.
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
-        return true;
-    bool readOnly =
-        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
-    if (readOnly)
-        SetFileAttributesA(path, attributes & ~FILE_ATTRIBUTE_READONLY);
-    if (DeleteFileA(path) || IsGone(GetLastError()))
-        return true;
-    // A file that stays keeps its protection.
-    if (readOnly)
-        SetFileAttributesA(path, attributes);
-    return false;
+    return EraseFile(path, TextLength(Purge.szDir), Purge.szFinalDir) != ERASE_KEPT;
 }
 
 void NoteRemains(const char *path)
@@ -118,43 +131,43 @@ void NoteRemains(const char *path)
 void RemoveFiles()
 {
     bool listsItself = false;
-    int32_t position = Purge.listStart, length, folders;
-    const char *value;
-    while (NextListedFile(&position, &value, &length, &folders)) {
-        char path[MAX_PATH];
-        if (!ListedPath(path, sizeof path, value, length, folders + 1))
-            continue;
+    int32_t position = Purge.listStart, folders;
+    char path[MAX_PATH];
+    while (NextListedFile(&position, path, sizeof path, &folders)) {
         if (SameName(path, Purge.szListPath)) {
             listsItself = true;
             continue;
         }
-        if (!DeleteInstalledFile(path))
+        if (!DeleteListed(path))
             NoteRemains(path);
     }
     // The list goes last, and only once every other file of it has gone, so
     // that a run that leaves a file behind can be repeated.
-    if (listsItself && Purge.szRemains[0] == '\0' && !DeleteInstalledFile(Purge.szListPath))
+    if (listsItself && Purge.szRemains[0] == '\0' && !DeleteListed(Purge.szListPath))
         NoteRemains(Purge.szListPath);
 }
 
 void RemoveFolders()
 {
-    int32_t deepest = 0, position = Purge.listStart, length, folders;
-    const char *value;
-    while (NextListedFile(&position, &value, &length, &folders))
+    int32_t deepest = 0, position = Purge.listStart, folders;
+    char path[MAX_PATH];
+    while (NextListedFile(&position, path, sizeof path, &folders))
         if (folders > deepest)
             deepest = folders;
     // Deepest first; RemoveDirectoryA takes only an empty folder, so a file
     // the user added keeps its folder and every folder above it.
     for (int32_t level = deepest; level >= 1; level--) {
         position = Purge.listStart;
-        while (NextListedFile(&position, &value, &length, &folders)) {
-            char path[MAX_PATH];
-            if (folders >= level && ListedPath(path, sizeof path, value, length, level))
-                RemoveDirectoryA(path);
+        while (NextListedFile(&position, path, sizeof path, &folders)) {
+            if (folders < level)
+                continue;
+            CutPath(path, level);
+            EraseFolder(path, TextLength(Purge.szDir), Purge.szFinalDir);
         }
     }
-    RemoveDirectoryA(Purge.szDir);
+    // A folder that is a link (the product moved elsewhere) is the user's.
+    if (!IsLinkedFolder(Purge.szDir))
+        EraseFolder(Purge.szDir, TextLength(Purge.szDir), Purge.szFinalDir);
 }
 
 void RemoveRegistration()

@@ -27,6 +27,9 @@ struct PurgelState {
 
     char szDir[MAX_PATH];            // the installation folder, "/" made "\"
     char szLongDir[MAX_PATH];        // the same with each component's long name
+    char szShortDir[MAX_PATH];       // szLongDir's parent, "\", the folder's short name
+    char szFinalDir[MAX_PATH];       // where the folder really lies, on Vista and
+                                     // later; empty where the system cannot say
     char szListPath[MAX_PATH];       // szDir\PURGEL.LST
 
     // The list, read whole before anything is deleted; null without a list.
@@ -60,11 +63,21 @@ UINT CheckDestination();
 // The list, its files and folders, the registration (files.cpp)
 int32_t ReadList();
 void FreeList();
-bool DeleteInstalledFile(const char *path);
 void NoteRemains(const char *path);
 void RemoveFiles();
 void RemoveFolders();
 void RemoveRegistration();
+
+// Deleting what is ours and only that (erase.cpp). EraseFile deletes the
+// file at path unless a folder between its first `base` characters (a
+// folder whose final path is baseFinal) and the file is a link, the file is
+// a link or a folder, or it lies elsewhere than its name says; then it is
+// passed over. Kept: it is still there after the attempt.
+enum { ERASE_GONE, ERASE_PASSED, ERASE_KEPT };
+bool IsGone(DWORD error);
+int EraseFile(const char *path, int32_t base, const char *baseFinal);
+// Removes an empty folder on the same terms; never a link.
+void EraseFolder(const char *path, int32_t base, const char *baseFinal);
 
 // Shortcuts (links.cpp)
 void RemoveLinks();

@@ -4,6 +4,7 @@
 #include "purgel_res.h"
 #include "shell.h"
 #include "text.h"
+#include "pathrule.h"
 
 // Whether a folder of the system lies within dir, that is whether dir is
 // that folder or one of its ancestors; by its name as given and by its
@@ -93,6 +94,22 @@ bool IsRegistered(const char *dir)
            SameName(dir, registered);
 }
 
+// The folder's name with its own short name behind its parent's long one:
+// how a shortcut's short-form target reads once the folder has gone.
+static void ShortFolderName()
+{
+    char shortPath[MAX_PATH];
+    DWORD n = GetShortPathNameA(Purge.szLongDir, shortPath, sizeof shortPath);
+    if (n == 0 || n >= sizeof shortPath)
+        return;
+    int32_t drive, longParent, shortParent, ext;
+    SplitPath(Purge.szLongDir, &drive, &longParent, &ext);
+    SplitPath(shortPath, &drive, &shortParent, &ext);
+    int32_t m = CopyText(Purge.szShortDir, sizeof Purge.szShortDir, Purge.szLongDir, longParent);
+    AppendText(Purge.szShortDir, sizeof Purge.szShortDir, m, shortPath + shortParent,
+               TextLength(shortPath + shortParent));
+}
+
 UINT CheckDestination()
 {
     UINT refusal = CheckForm(Purge.szDir);
@@ -107,6 +124,20 @@ UINT CheckDestination()
         return IDS_NODIR;
     if (IsSystemFolder(Purge.szDir) || IsSystemFolder(Purge.szLongDir))
         return IDS_SYSTEMDIR;
+    // The folder may be a link to where the product was moved. Every refusal
+    // holds for where it really lies too, so that another drive letter or a
+    // link cannot get round them; where the system cannot say, it is refused.
+    if (FinalFolderPath(Purge.szDir, Purge.szFinalDir, sizeof Purge.szFinalDir) == 0) {
+        if (IsLinkedFolder(Purge.szDir))
+            return IDS_LINKDIR;
+    } else {
+        refusal = CheckForm(Purge.szFinalDir);
+        if (refusal != 0)
+            return refusal;
+        if (IsSystemFolder(Purge.szFinalDir))
+            return IDS_SYSTEMDIR;
+    }
+    ShortFolderName();
     if (!IsRegistered(Purge.szDir))
         return IDS_UNREGISTERED;
     return 0;

@@ -1,0 +1,110 @@
+// Where a path really lies. On Vista and later the system names the final
+// path of an open handle; before that only each folder's attributes tell a
+// junction (Windows 2000, XP) from a folder, and Windows 95 and NT 4 have
+// neither links nor the call.
+#include "pathrule.h"
+#include "text.h"
+
+typedef DWORD(WINAPI *FinalPathFunction)(HANDLE, LPSTR, DWORD, DWORD);
+
+static bool AtLeastNT(DWORD major)
+{
+    OSVERSIONINFOA version;
+    version.dwOSVersionInfoSize = sizeof version;
+    return GetVersionExA(&version) && version.dwPlatformId == VER_PLATFORM_WIN32_NT &&
+           version.dwMajorVersion >= major;
+}
+
+// Looked up only where it exists, so that a system that plays an older one
+// takes the older one's checks.
+static FinalPathFunction FinalPathCall()
+{
+    if (!AtLeastNT(6))
+        return nullptr;
+    return reinterpret_cast<FinalPathFunction>(
+        GetProcAddress(GetModuleHandleA("KERNEL32.DLL"), "GetFinalPathNameByHandleA"));
+}
+
+bool KnowsFinalPaths()
+{
+    return FinalPathCall() != nullptr;
+}
+
+DWORD OpenItselfFlags()
+{
+    const DWORD openReparsePoint = 0x00200000;   // FILE_FLAG_OPEN_REPARSE_POINT
+    return FILE_FLAG_BACKUP_SEMANTICS | (AtLeastNT(5) ? openReparsePoint : 0);
+}
+
+int32_t FinalPathOf(HANDLE handle, char *out, int32_t capacity)
+{
+    FinalPathFunction call = FinalPathCall();
+    char path[MAX_PATH + 8];
+    DWORD n = call ? call(handle, path, sizeof path, 0) : 0;
+    if (n == 0 || n >= sizeof path)
+        return 0;
+    // "\\?\C:\..." or "\\?\UNC\server\share\...".
+    const char *start = path;
+    int32_t length = static_cast<int32_t>(n);
+    if (length > 8 && ComparePrefix(path, "\\\\?\\UNC\\", 8) == 0) {
+        out[0] = '\\';
+        start = path + 7;
+        length -= 7;
+        int32_t m = AppendText(out, capacity, 1, start, length);
+        return m == length + 1 ? m : 0;
+    }
+    if (length > 4 && ComparePrefix(path, "\\\\?\\", 4) == 0) {
+        start = path + 4;
+        length -= 4;
+    }
+    return CopyText(out, capacity, start, length) == length ? length : 0;
+}
+
+int32_t FinalFolderPath(const char *folder, char *out, int32_t capacity)
+{
+    if (!KnowsFinalPaths())
+        return 0;
+    HANDLE handle = CreateFileA(folder, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return 0;
+    int32_t n = FinalPathOf(handle, out, capacity);
+    CloseHandle(handle);
+    return n;
+}
+
+bool IsLinkedFolder(const char *path)
+{
+    DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+int32_t FindLinkedFolder(const char *path, int32_t from)
+{
+    char prefix[MAX_PATH];
+    int32_t length = TextLength(path);
+    for (int32_t i = from + 1; i < length; i++) {
+        if (path[i] != '\\' && path[i] != '/')
+            continue;
+        if (CopyText(prefix, sizeof prefix, path, i) != i)
+            return i;
+        DWORD attributes = GetFileAttributesA(prefix);
+        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+            return 0;
+        if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+            return i;
+    }
+    return 0;
+}
+
+bool SamePlace(const char *first, const char *second)
+{
+    char a[MAX_PATH], b[MAX_PATH];
+    int32_t an = CopyText(a, sizeof a, first, TextLength(first));
+    int32_t bn = CopyText(b, sizeof b, second, TextLength(second));
+    if (an != bn || an != TextLength(first) || bn != TextLength(second))
+        return false;
+    CharUpperBuffA(a, static_cast<DWORD>(an));
+    CharUpperBuffA(b, static_cast<DWORD>(bn));
+    return ComparePrefix(a, b, an) == 0;
+}

@@ -1,0 +1,38 @@
+// Where a path really lies: what the system says of an open file, and the
+// folders a path crosses. Shared by the installer and the uninstaller.
+#ifndef COMMON_PATHRULE_H
+#define COMMON_PATHRULE_H
+
+#include <windows.h>
+#include <cstdint>
+#include "pathname.h"
+
+// Whether the system can name where an open file or folder lies: Vista and
+// later (NT 6), where GetFinalPathNameByHandleA exists.
+bool KnowsFinalPaths();
+
+// Flags for CreateFileA that open a folder as well as a file and, from
+// Windows 2000 on, a link itself rather than what it points to.
+DWORD OpenItselfFlags();
+
+// The final path of an open file or folder, in the form "C:\..." or
+// "\\server\share\..."; its length, or 0 when the system cannot say.
+int32_t FinalPathOf(HANDLE handle, char *out, int32_t capacity);
+
+// The same for a folder named by path; 0 when unknown or not there.
+int32_t FinalFolderPath(const char *folder, char *out, int32_t capacity);
+
+// Whether path names a folder that is a link or junction (a reparse point).
+bool IsLinkedFolder(const char *path);
+
+// Walks the folders of path between its first `from` characters (a folder,
+// not checked) and its last backslash: the length of the first that is a
+// link or junction (a reparse point), 0 when none is. A folder that is not
+// there, or a file in its place, ends the walk: nothing beyond it is.
+int32_t FindLinkedFolder(const char *path, int32_t from);
+
+// Whether the two full paths name the same place, letter case aside (by the
+// system's rule, accented letters too).
+bool SamePlace(const char *first, const char *second);
+
+#endif
