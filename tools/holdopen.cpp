@@ -1,19 +1,27 @@
 // Test tool: keeps a file open the way a program that uses it does (reading
 // and writing shared, deleting not), so that DeleteFileA fails on it with a
 // sharing violation, until its standard input ends.
-// Usage: holdopen.exe FILE   prints "held" once the file is open; exit code
-// 1 when it cannot be opened.
+// With -delete, deleting is shared too: DeleteFileA then succeeds but the
+// file stays until it is closed.
+// Usage: holdopen.exe [-delete] FILE   prints "held" once the file is open;
+// exit code 1 when it cannot be opened.
 #include <windows.h>
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char **argv)
 {
+    DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE;
+    if (argc == 3 && strcmp(argv[1], "-delete") == 0) {
+        share |= FILE_SHARE_DELETE;
+        argv++;
+        argc--;
+    }
     if (argc != 2) {
-        fprintf(stderr, "usage: holdopen.exe FILE\n");
+        fprintf(stderr, "usage: holdopen.exe [-delete] FILE\n");
         return 2;
     }
-    HANDLE file = CreateFileA(argv[1], GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
+    HANDLE file = CreateFileA(argv[1], GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         fprintf(stderr, "holdopen.exe: cannot open %s (error %lu)\n", argv[1],
                 static_cast<unsigned long>(GetLastError()));

@@ -15,15 +15,16 @@ OUR_LINKS='Lisez-moi.lnk=%\LISEZMOI.TXT,Lisez-moi,,0
 Guide.lnk=%\AIDE\GUIDE.TXT,Guide,,0'
 CAPTION='box "Désinstallation de Morvane"'
 
-# install VERSION DIR [GROUPE]: a distribution with the uninstaller and its
-# list (a copy of [Fichiers]), installed into a fresh DIR; sets DIR_UNIX.
+# install VERSION DIR [GROUPE [FILE...]]: a distribution with the uninstaller
+# and its list (a copy of [Fichiers]), installed into a fresh DIR; sets
+# DIR_UNIX. FILEs are made on the distribution besides the usual three.
 install() {
     new_dist
     cp "$MORVANE_BUILD/Purgel.exe" "$DIST_UNIX/PURGEL.EXE"
     printf '[Install]\nApplication=Morvane\nTitre=Morvane\n[Fichiers]\n%s\n[Groupe]\n%s\n' \
         "$FILES" "${3:-$OUR_LINKS}" | inf
     printf '[Fichiers]\n%s\n' "$FILES" | inf PURGEL.LST
-    for file in LISEZMOI.TXT AIDE/GUIDE.TXT AIDE/EXEMPLES/UN.TXT; do
+    for file in LISEZMOI.TXT AIDE/GUIDE.TXT AIDE/EXEMPLES/UN.TXT "${@:4}"; do
         data_file "$file" 100
     done
     DIR_UNIX=$(unix_path "$2")
@@ -44,6 +45,24 @@ expect_tree() {
     got=$(cd "$dir" 2>/dev/null && find . -mindepth 1 | sed 's#^\./##' | LC_ALL=C sort)
     want=$(printf '%s\n' "$@" | LC_ALL=C sort)
     [ "$got" = "$want" ] || fail "$dir holds [$(echo $got)], expected [$(echo $want)]"
+}
+
+# hold [-delete] WINPATH: a program keeps the file open (sharing its
+# deletion with -delete) until release.
+hold() {
+    mkfifo "$DIST_UNIX/hold"
+    wine "$MORVANE_BUILD/holdopen.exe" "$@" <"$DIST_UNIX/hold" >"$DIST_UNIX/hold.log" 2>&1 &
+    HOLDER=$!
+    exec 7>"$DIST_UNIX/hold"
+    until grep -q held "$DIST_UNIX/hold.log" || ! kill -0 "$HOLDER" 2>/dev/null; do
+        sleep 0.1
+    done
+}
+
+release() {
+    exec 7>&-
+    wait "$HOLDER"
+    rm -f "$DIST_UNIX/hold"
 }
 
 ask() {
@@ -147,17 +166,9 @@ expect_unregistered
 scenario "nt40: a file in use stays, and so does the registration; a second run finishes"
 rm -rf "$MENU_UNIX"
 install nt40 "$DIR"
-mkfifo "$DIST_UNIX/hold"
-wine "$MORVANE_BUILD/holdopen.exe" "$DIR\\AIDE\\GUIDE.TXT" <"$DIST_UNIX/hold" \
-    >"$DIST_UNIX/hold.log" 2>&1 &
-HOLDER=$!
-exec 7>"$DIST_UNIX/hold"
-until grep -q held "$DIST_UNIX/hold.log" || ! kill -0 "$HOLDER" 2>/dev/null; do
-    sleep 0.1
-done
+hold "$DIR\\AIDE\\GUIDE.TXT"
 run_purgel nt40 "$WINDIR\\Purgel.exe /$DIR" <<<$'box Yes\nbox OK'
-exec 7>&-
-wait "$HOLDER"
+release
 expect <<EOF
 $(ask "$DIR")
 $CAPTION warning OK: Le fichier « $DIR\\AIDE\\GUIDE.TXT » n'a pas pu être supprimé ; il est peut-être ouvert dans un programme.<0A><0A>Les autres fichiers et les raccourcis de Morvane ont été retirés. Son inscription est conservée : fermez ce fichier, puis relancez la désinstallation.
@@ -174,5 +185,126 @@ exit 0
 EOF
 expect_tree "$DIR_UNIX"
 expect_unregistered
+
+# Links, devices, other names: the folder's files go, whatever their
+# spelling; nothing outside the folder is deleted, changed or written.
+OUT_UNIX="$SUITE_UNIX/dehors"
+PROGRAMS_UNIX=$(unix_path "$PROGRAMS")
+DOSDEVICES="$WINEPREFIX/dosdevices"
+# Every name outside the folder with its type, mode, size, link and bytes.
+outside() {
+    (cd "$OUT_UNIX" && find . -printf '%p %y %m %s %l\n' | LC_ALL=C sort &&
+        find . -type f -exec md5sum {} + | LC_ALL=C sort)
+    md5sum <"$PROGRAMS_UNIX/Autre morvane.lnk"
+}
+
+# attacked VERSION DIR [FILELINK]: a distribution whose values the installer
+# writes under other spellings, installed into DIR; then a subfolder is made
+# a link to a folder outside, a file (with FILELINK) a link to a file
+# outside, another file a second name of a read-only file outside; the list
+# gets device names and a byte-order mark, the programs subfolder becomes a
+# link, and a shortcut beside it leads out of the folder by "..".
+attacked() {
+    rm -rf "$MENU_UNIX" "$OUT_UNIX" "$PROGRAMS_UNIX/Autre morvane.lnk"
+    FILES='Lisez-moi=LISEZMOI.TXT 
+Paramètres=PARAM.INI.
+Guide=AIDE.\GUIDE.TXT
+Guide bis=AIDE\.\GUIDE2.TXT
+Exemple=AIDE\\UN.TXT
+Note=LIEN\NOTE.TXT
+Fichier=FICHIER.TXT
+Ouvert=OUVERT.TXT
+Partagé=PARTAGE.TXT
+Désinstallation=%PURGEL.EXE
+Liste des fichiers=PURGEL.LST'
+    install "$1" "$2" 'Lisez-moi.lnk=%\LISEZMOI.TXT,Lisez-moi,,0
+Autre.lnk=%\..\Autre\autre.exe,Autre,,0' \
+        PARAM.INI AIDE/GUIDE2.TXT AIDE/UN.TXT LIEN/NOTE.TXT FICHIER.TXT OUVERT.TXT PARTAGE.TXT
+    mkdir -p "$OUT_UNIX/lien"
+    echo "note d'ailleurs" >"$OUT_UNIX/lien/NOTE.TXT"
+    echo "cible d'ailleurs" >"$OUT_UNIX/cible.txt"
+    echo "partagé" >"$OUT_UNIX/partage.txt"
+    chmod a-w "$OUT_UNIX/partage.txt"
+    echo "port" >"$OUT_UNIX/port.txt"
+    rm -rf "$DIR_UNIX/LIEN" "$DIR_UNIX/PARTAGE.TXT"
+    [ -z "${3:-}" ] || rm "$DIR_UNIX/FICHIER.TXT"
+    ln -s "$OUT_UNIX/lien" "$DIR_UNIX/LIEN"
+    [ -z "${3:-}" ] || ln -s "$OUT_UNIX/cible.txt" "$DIR_UNIX/FICHIER.TXT"
+    ln "$OUT_UNIX/partage.txt" "$DIR_UNIX/PARTAGE.TXT"
+    ln -sfn "$OUT_UNIX/port.txt" "$DOSDEVICES/com7"
+    { printf '\xEF\xBB\xBF'; cat "$DIR_UNIX/PURGEL.LST"
+      printf 'Port=AIDE\\COM7.DAT\r\nAux=AUX.TXT\r\nImprimante=PRN\r\n'; } >"$DIST_UNIX/list"
+    mv "$DIST_UNIX/list" "$DIR_UNIX/PURGEL.LST"
+    cp "$MENU_UNIX/Autre.lnk" "$PROGRAMS_UNIX/Autre morvane.lnk"
+    mv "$MENU_UNIX" "$OUT_UNIX/menu"
+    ln -s "$OUT_UNIX/menu" "$MENU_UNIX"
+    BEFORE=$(outside)
+}
+
+unchanged_outside() {
+    local after
+    after=$(outside)
+    [ "$after" = "$BEFORE" ] ||
+        fail "outside the folder: $(diff <(echo "$BEFORE") <(echo "$after") | tr '\n' ' ')"
+}
+
+remains() {
+    echo "$CAPTION warning OK: Le fichier « $1 » n'a pas pu être supprimé ; il est peut-être ouvert dans un programme.<0A><0A>Les autres fichiers et les raccourcis de Morvane ont été retirés. Son inscription est conservée : fermez ce fichier, puis relancez la désinstallation."
+}
+
+scenario "win10: links, a hard link, devices, other spellings, a deletion that does not happen"
+DIR='C:\Program Files\Morvane liens'
+attacked win10 "$DIR" file-link
+hold -delete "$DIR\\OUVERT.TXT"
+run_purgel win10 "$WINDIR\\Purgel.exe /$DIR" <<<$'box Yes\nbox OK'
+release
+expect <<EOF
+$(ask "$DIR")
+$(remains "$DIR\\OUVERT.TXT")
+exit 1
+EOF
+unchanged_outside
+expect_tree "$DIR_UNIX" FICHIER.TXT LIEN PARTAGE.TXT PURGEL.LST
+check "the links stay links" test -L "$DIR_UNIX/LIEN" -a -L "$DIR_UNIX/FICHIER.TXT" -a -L "$MENU_UNIX"
+expect_reg <<<"$UNINSTALL | UninstallString | sz $WINDIR\\Purgel.exe /$DIR"
+
+scenario "win10: a zero byte in the list: refused, nothing touched"
+printf 'Autre=LISEZMOI.TXT\0\r\n' >>"$DIR_UNIX/PURGEL.LST"
+run_purgel win10 "$WINDIR\\Purgel.exe /$DIR" <<<'box OK'
+expect <<EOF
+$CAPTION error OK: La liste des fichiers installés « $DIR\\PURGEL.LST » ne peut pas être lue.<0A><0A>Rien n'a été modifié.
+exit 3
+EOF
+expect_tree "$DIR_UNIX" FICHIER.TXT LIEN PARTAGE.TXT PURGEL.LST
+
+# NT 4 has no file links (and Wine shows one as a plain file).
+scenario "nt40: the same where the system names no final path: each folder's attributes"
+DIR='C:\Program Files\Morvane liens nt'
+attacked nt40 "$DIR"
+run_purgel nt40 "$WINDIR\\Purgel.exe /$DIR" <<<$'box Yes\nbox OK'
+expect <<EOF
+$(ask "$DIR")
+$(remains "$DIR\\PARTAGE.TXT")
+exit 1
+EOF
+unchanged_outside
+expect_tree "$DIR_UNIX" LIEN PARTAGE.TXT PURGEL.LST
+rm -f "$DOSDEVICES/com7" "$PROGRAMS_UNIX/Autre morvane.lnk"
+rm -rf "$MENU_UNIX" "$OUT_UNIX"
+
+scenario "the folder a link to a profile, or the Windows directory by another drive letter: refused"
+PROFILES_UNIX="$WINEPREFIX/drive_c/users"
+rm -rf "$PROFILES_UNIX/autre" "$SUITE_UNIX/profil"
+mkdir "$PROFILES_UNIX/autre"
+printf '[Fichiers]\r\nListe=PURGEL.LST\r\n' >"$PROFILES_UNIX/autre/PURGEL.LST"
+ln -s "$PROFILES_UNIX/autre" "$SUITE_UNIX/profil"
+ln -sfn ../drive_c "$DOSDEVICES/d:"
+refused win10 "/$SUITE_WIN\\profil" "$SUITE_WIN\\profil" "$SYSTEM"
+refused win95 "/$SUITE_WIN\\profil" "$SUITE_WIN\\profil" \
+    "ce dossier est un lien vers un autre dossier, et ce système ne permet pas de savoir lequel."
+refused win10 '/D:\windows' 'D:\windows' "$SYSTEM"
+rm -f "$DOSDEVICES/d:"
+check "the profile and its list stay" test -f "$PROFILES_UNIX/autre/PURGEL.LST"
+rm -rf "$PROFILES_UNIX/autre" "$SUITE_UNIX/profil"
 
 finish
