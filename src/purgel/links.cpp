@@ -54,7 +54,7 @@ static bool NormalTarget(const char *target, char *out, int32_t capacity)
     return CopyText(out, capacity, full, length) == length;
 }
 
-static bool IsOurs(const char *target)
+bool IsOurs(const char *target)
 {
     char normal[MAX_PATH];
     if (!NormalTarget(target, normal, sizeof normal))

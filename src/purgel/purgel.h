@@ -79,7 +79,9 @@ int EraseFile(const char *path, int32_t base, const char *baseFinal);
 // Removes an empty folder on the same terms; never a link.
 void EraseFolder(const char *path, int32_t base, const char *baseFinal);
 
-// Shortcuts (links.cpp)
+// Shortcuts (links.cpp): whether a shortcut's target lies in the folder,
+// in whatever form it was stored.
+bool IsOurs(const char *target);
 void RemoveLinks();
 
 #endif

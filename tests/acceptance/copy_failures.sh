@@ -1,6 +1,7 @@
 # What the copy does when something goes wrong: a missing source, a
 # destination that cannot be opened (OK goes on, Cancel ends), a directory
-# that cannot be made, "Annuler" in the middle of a file, a full disk.
+# that cannot be made, a destination through a link or to a device,
+# "Annuler" in the middle of a file, a full disk.
 . "$(dirname "$0")/lib.sh"
 
 FAILED_TEXT="L'installation n'a pas été exécutée correctement dans sa totalité ! Il est préférable de réinstaller après correction !"
@@ -130,6 +131,63 @@ box "Répertoire" info OK: $FAILED_TEXT
 exit 0
 EOF
 expect_same_file "$DIST_UNIX/G.TXT" "$DIST_UNIX/DEST/G.TXT"
+
+# A reinstallation over a destination where a subdirectory was made a link
+# to a folder outside and a file a second name of a file outside, with a
+# device name among the files: the same box as any destination that cannot
+# be opened, and nothing outside written.
+for version in win10 nt40; do
+    scenario "$version: a link below the destination, a hard link, a device: nothing written outside"
+    new_dist
+    text_file LISEZMOI.TXT <<'EOF'
+nouveau
+EOF
+    text_file 'sub/B.TXT' <<'EOF'
+nouveau B
+EOF
+    text_file C.TXT <<'EOF'
+après
+EOF
+    OUT_UNIX="$DIST_UNIX/dehors"
+    mkdir -p "$DIST_UNIX/DEST" "$OUT_UNIX/sub" "$DIST_UNIX/AIDE"
+    echo "ailleurs" >"$OUT_UNIX/sub/B.TXT"
+    echo "partagé" >"$OUT_UNIX/partage.txt"
+    echo "port" >"$OUT_UNIX/port.txt"
+    ln -s "$OUT_UNIX/sub" "$DIST_UNIX/DEST/sub"
+    ln "$OUT_UNIX/partage.txt" "$DIST_UNIX/DEST/LISEZMOI.TXT"
+    ln -sfn "$OUT_UNIX/port.txt" "$WINEPREFIX/dosdevices/com7"
+    BEFORE=$(cd "$OUT_UNIX" && find . -printf '%p %y %s\n' | LC_ALL=C sort && cat sub/B.TXT partage.txt port.txt)
+    inf <<'EOF'
+[Install]
+Application=Morvane
+Titre=Liens
+[Fichiers]
+Lisez-moi=LISEZMOI.TXT
+B=sub\B.TXT
+Port=AIDE\COM7.DAT
+C=C.TXT
+EOF
+    run $version <<'EOF'
+dir type @DIST@\DEST
+box OK
+box OK
+box OK
+EOF
+    rm -f "$WINEPREFIX/dosdevices/com7"
+    expect <<EOF
+main "Liens"
+dir "Liens" prompt="Installer Morvane dans le répertoire:" edit="C:\\Program Files\\Morvane" size="Cette installation requiert 1 Ko."
+box "Install" error OKCancel: Ne peut ouvrir "@DIST@\\DEST\\sub\\B.TXT" !
+box "Install" error OKCancel: Ne peut ouvrir "@DIST@\\DEST\\AIDE\\COM7.DAT" !
+box "Liens" info OK: $FAILED_TEXT
+exit 0
+EOF
+    AFTER=$(cd "$OUT_UNIX" && find . -printf '%p %y %s\n' | LC_ALL=C sort && cat sub/B.TXT partage.txt port.txt)
+    [ "$AFTER" = "$BEFORE" ] || fail "outside the destination: $(diff <(echo "$BEFORE") <(echo "$AFTER") | tr '\n' ' ')"
+    expect_same_file "$DIST_UNIX/LISEZMOI.TXT" "$DIST_UNIX/DEST/LISEZMOI.TXT"
+    expect_same_file "$DIST_UNIX/C.TXT" "$DIST_UNIX/DEST/C.TXT"
+    check "the link stays a link" test -L "$DIST_UNIX/DEST/sub"
+done
 
 scenario "Annuler during a large file: partial file left, nothing after it, no shortcuts, no registry"
 new_dist

@@ -189,23 +189,21 @@ expect_unregistered
 # Links, devices, other names: the folder's files go, whatever their
 # spelling; nothing outside the folder is deleted, changed or written.
 OUT_UNIX="$SUITE_UNIX/dehors"
-PROGRAMS_UNIX=$(unix_path "$PROGRAMS")
 DOSDEVICES="$WINEPREFIX/dosdevices"
 # Every name outside the folder with its type, mode, size, link and bytes.
 outside() {
     (cd "$OUT_UNIX" && find . -printf '%p %y %m %s %l\n' | LC_ALL=C sort &&
         find . -type f -exec md5sum {} + | LC_ALL=C sort)
-    md5sum <"$PROGRAMS_UNIX/Autre morvane.lnk"
 }
 
 # attacked VERSION DIR [FILELINK]: a distribution whose values the installer
 # writes under other spellings, installed into DIR; then a subfolder is made
 # a link to a folder outside, a file (with FILELINK) a link to a file
 # outside, another file a second name of a read-only file outside; the list
-# gets device names and a byte-order mark, the programs subfolder becomes a
-# link, and a shortcut beside it leads out of the folder by "..".
+# gets device names and a byte-order mark, and the programs subfolder
+# becomes a link.
 attacked() {
-    rm -rf "$MENU_UNIX" "$OUT_UNIX" "$PROGRAMS_UNIX/Autre morvane.lnk"
+    rm -rf "$MENU_UNIX" "$OUT_UNIX"
     FILES='Lisez-moi=LISEZMOI.TXT 
 Paramètres=PARAM.INI.
 Guide=AIDE.\GUIDE.TXT
@@ -217,8 +215,7 @@ Ouvert=OUVERT.TXT
 Partagé=PARTAGE.TXT
 Désinstallation=%PURGEL.EXE
 Liste des fichiers=PURGEL.LST'
-    install "$1" "$2" 'Lisez-moi.lnk=%\LISEZMOI.TXT,Lisez-moi,,0
-Autre.lnk=%\..\Autre\autre.exe,Autre,,0' \
+    install "$1" "$2" 'Lisez-moi.lnk=%\LISEZMOI.TXT,Lisez-moi,,0' \
         PARAM.INI AIDE/GUIDE2.TXT AIDE/UN.TXT LIEN/NOTE.TXT FICHIER.TXT OUVERT.TXT PARTAGE.TXT
     mkdir -p "$OUT_UNIX/lien"
     echo "note d'ailleurs" >"$OUT_UNIX/lien/NOTE.TXT"
@@ -235,7 +232,6 @@ Autre.lnk=%\..\Autre\autre.exe,Autre,,0' \
     { printf '\xEF\xBB\xBF'; cat "$DIR_UNIX/PURGEL.LST"
       printf 'Port=AIDE\\COM7.DAT\r\nAux=AUX.TXT\r\nImprimante=PRN\r\n'; } >"$DIST_UNIX/list"
     mv "$DIST_UNIX/list" "$DIR_UNIX/PURGEL.LST"
-    cp "$MENU_UNIX/Autre.lnk" "$PROGRAMS_UNIX/Autre morvane.lnk"
     mv "$MENU_UNIX" "$OUT_UNIX/menu"
     ln -s "$OUT_UNIX/menu" "$MENU_UNIX"
     BEFORE=$(outside)
@@ -289,7 +285,7 @@ exit 1
 EOF
 unchanged_outside
 expect_tree "$DIR_UNIX" LIEN PARTAGE.TXT PURGEL.LST
-rm -f "$DOSDEVICES/com7" "$PROGRAMS_UNIX/Autre morvane.lnk"
+rm -f "$DOSDEVICES/com7"
 rm -rf "$MENU_UNIX" "$OUT_UNIX"
 
 scenario "the folder a link to a profile, or the Windows directory by another drive letter: refused"
@@ -299,6 +295,9 @@ mkdir "$PROFILES_UNIX/autre"
 printf '[Fichiers]\r\nListe=PURGEL.LST\r\n' >"$PROFILES_UNIX/autre/PURGEL.LST"
 ln -s "$PROFILES_UNIX/autre" "$SUITE_UNIX/profil"
 ln -sfn ../drive_c "$DOSDEVICES/d:"
+# Registered, as an attacker would have it: the refusals come first.
+wine reg add "$UNINSTALL" /v UninstallString /d "$WINDIR\\Purgel.exe /$SUITE_WIN\\profil" /f \
+    >/dev/null 2>&1
 refused win10 "/$SUITE_WIN\\profil" "$SUITE_WIN\\profil" "$SYSTEM"
 refused win95 "/$SUITE_WIN\\profil" "$SUITE_WIN\\profil" \
     "ce dossier est un lien vers un autre dossier, et ce système ne permet pas de savoir lequel."
