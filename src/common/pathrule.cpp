@@ -16,13 +16,17 @@ static bool AtLeastNT(DWORD major)
 }
 
 // Looked up only where it exists, so that a system that plays an older one
-// takes the older one's checks.
+// takes the older one's checks; once per process, as the answer never
+// changes and the installer asks for every file it replaces.
 static FinalPathFunction FinalPathCall()
 {
-    if (!AtLeastNT(6))
-        return nullptr;
-    return reinterpret_cast<FinalPathFunction>(
-        GetProcAddress(GetModuleHandleA("KERNEL32.DLL"), "GetFinalPathNameByHandleA"));
+    static FinalPathFunction call;
+    static bool looked;
+    if (!looked && AtLeastNT(6))
+        call = reinterpret_cast<FinalPathFunction>(
+            GetProcAddress(GetModuleHandleA("KERNEL32.DLL"), "GetFinalPathNameByHandleA"));
+    looked = true;
+    return call;
 }
 
 bool KnowsFinalPaths()

@@ -102,9 +102,11 @@ HANDLE CreateTargetFile(const char *target)
 {
     // A new file first; one already there is opened without being cut, so
     // that where it lies and how many names it has are known before.
+    // A new file is made where its name says: the folders were walked, and
+    // CREATE_NEW follows no link left at the name.
     HANDLE file = Create(target, CREATE_NEW);
     if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS)
-        return Checked(file);
+        return file;
     file = Checked(Create(target, OPEN_EXISTING));
     BY_HANDLE_FILE_INFORMATION info;
     if (file != INVALID_HANDLE_VALUE && GetFileInformationByHandle(file, &info) &&

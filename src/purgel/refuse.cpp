@@ -6,16 +6,72 @@
 #include "text.h"
 #include "pathrule.h"
 
+// Where the system names no final path (NT 4, 2000, XP), an open folder's
+// volume and file index still tell that two names, such as another drive
+// letter for the same folder, are one folder. Windows 95 opens no folder.
+static bool ByIdentity()
+{
+    return Purge.osVersion.dwPlatformId == VER_PLATFORM_WIN32_NT && !KnowsFinalPaths();
+}
+
+static bool IdentityOf(const char *folder, BY_HANDLE_FILE_INFORMATION *info)
+{
+    HANDLE handle = CreateFileA(folder, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    bool known = GetFileInformationByHandle(handle, info);
+    CloseHandle(handle);
+    return known;
+}
+
+static bool SameIdentity(const BY_HANDLE_FILE_INFORMATION &a, const char *folder)
+{
+    BY_HANDLE_FILE_INFORMATION b;
+    return IdentityOf(folder, &b) && a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
+           a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+}
+
+// Cuts a full path to its parent; false at a root.
+static bool ToParent(char *path)
+{
+    int32_t i = TextLength(path) - 1;
+    while (i > 0 && path[i] != '\\')
+        i--;
+    if (i <= 2)
+        return false;
+    path[i] = '\0';
+    return true;
+}
+
+// Whether dir is, by identity, folder or one of its ancestors (with
+// `parents`, whether their parents are the same folder).
+static bool SameByIdentity(const char *dir, const char *folder, bool parents)
+{
+    char dirPath[MAX_PATH], path[MAX_PATH];
+    BY_HANDLE_FILE_INFORMATION own;
+    CopyText(dirPath, sizeof dirPath, dir, TextLength(dir));
+    if (CopyText(path, sizeof path, folder, TextLength(folder)) != TextLength(folder) ||
+        (parents && (!ToParent(dirPath) || !ToParent(path))) || !IdentityOf(dirPath, &own))
+        return false;
+    do {
+        if (SameIdentity(own, path))
+            return true;
+    } while (!parents && ToParent(path));
+    return false;
+}
+
 // Whether a folder of the system lies within dir, that is whether dir is
-// that folder or one of its ancestors; by its name as given and by its
-// long name, so that neither form hides it.
+// that folder or one of its ancestors; by its name as given, by its long
+// name and by identity, so that no other form hides it.
 static bool Covers(const char *dir, const char *folder)
 {
     char longFolder[MAX_PATH];
     if (folder[0] == '\0')
         return false;
     return IsWithin(folder, dir) ||
-           (LongForm(folder, longFolder, sizeof longFolder) && IsWithin(longFolder, dir));
+           (LongForm(folder, longFolder, sizeof longFolder) && IsWithin(longFolder, dir)) ||
+           (ByIdentity() && SameByIdentity(dir, folder, false));
 }
 
 // Every folder named in a "Shell Folders" key: the programs folder, the
@@ -56,7 +112,8 @@ static bool CoversEnvironmentFolder(const char *dir, const char *name, bool besi
     // Any user's profile lies beside the current one.
     return besideToo && (SameParent(dir, folder) ||
                          (LongForm(folder, longFolder, sizeof longFolder) &&
-                          SameParent(dir, longFolder)));
+                          SameParent(dir, longFolder)) ||
+                         (ByIdentity() && SameByIdentity(dir, folder, true)));
 }
 
 bool IsSystemFolder(const char *dir)

@@ -302,6 +302,7 @@ refused win10 "/$SUITE_WIN\\profil" "$SUITE_WIN\\profil" "$SYSTEM"
 refused win95 "/$SUITE_WIN\\profil" "$SUITE_WIN\\profil" \
     "ce dossier est un lien vers un autre dossier, et ce système ne permet pas de savoir lequel."
 refused win10 '/D:\windows' 'D:\windows' "$SYSTEM"
+refused nt40 '/D:\windows' 'D:\windows' "$SYSTEM"
 rm -f "$DOSDEVICES/d:"
 check "the profile and its list stay" test -f "$PROFILES_UNIX/autre/PURGEL.LST"
 rm -rf "$PROFILES_UNIX/autre" "$SUITE_UNIX/profil"
