@@ -288,6 +288,26 @@ expect_tree "$DIR_UNIX" LIEN PARTAGE.TXT PURGEL.LST
 rm -f "$DOSDEVICES/com7"
 rm -rf "$MENU_UNIX" "$OUT_UNIX"
 
+scenario "win10: the folder a link to where the product was moved: its files go, the link stays"
+FILES='Lisez-moi=LISEZMOI.TXT
+Guide=AIDE\GUIDE.TXT
+Désinstallation=%PURGEL.EXE
+Liste des fichiers=PURGEL.LST'
+DIR='C:\Program Files\Morvane déplacé'
+install win10 "$DIR"
+mkdir -p "$OUT_UNIX"
+mv "$DIR_UNIX" "$OUT_UNIX/moved"
+ln -s "$OUT_UNIX/moved" "$DIR_UNIX"
+run_purgel win10 "$WINDIR\\Purgel.exe /$DIR" <<<$'box Yes\nbox OK'
+expect <<EOF
+$(ask "$DIR")
+$CAPTION info OK: Morvane a été supprimé : ses fichiers, ses raccourcis et son inscription ont été retirés.<0A><0A>Le dossier « $DIR » a été conservé, car il contient des fichiers que Morvane n'a pas installés.
+exit 0
+EOF
+check "the link stays, to an empty folder" test -L "$DIR_UNIX" -a -z "$(ls -A "$OUT_UNIX/moved")"
+expect_unregistered
+rm -rf "$DIR_UNIX" "$OUT_UNIX" "$MENU_UNIX"
+
 scenario "the folder a link to a profile, or the Windows directory by another drive letter: refused"
 PROFILES_UNIX="$WINEPREFIX/drive_c/users"
 rm -rf "$PROFILES_UNIX/autre" "$SUITE_UNIX/profil"
