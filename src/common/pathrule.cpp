@@ -34,6 +34,31 @@ bool KnowsFinalPaths()
     return FinalPathCall() != nullptr;
 }
 
+// The number of names of an open file. Vista's GetFileInformationByHandleEx
+// answers from the file alone; the older call also asks the volume for its
+// serial number, which costs ten times as much under Wine.
+DWORD NameCount(HANDLE file)
+{
+    typedef BOOL(WINAPI * InfoFunction)(HANDLE, int, void *, DWORD);
+    struct StandardInfo {
+        LARGE_INTEGER allocation, end;
+        DWORD links;
+        BOOLEAN deletePending, directory;
+    };
+    static InfoFunction call;
+    static bool looked;
+    if (!looked && AtLeastNT(6))
+        call = reinterpret_cast<InfoFunction>(
+            GetProcAddress(GetModuleHandleA("KERNEL32.DLL"), "GetFileInformationByHandleEx"));
+    looked = true;
+    StandardInfo standard;
+    if (call)
+        return call(file, 1 /* FileStandardInfo */, &standard, sizeof standard) ? standard.links
+                                                                               : 0;
+    BY_HANDLE_FILE_INFORMATION info;
+    return GetFileInformationByHandle(file, &info) ? info.nNumberOfLinks : 0;
+}
+
 DWORD OpenItselfFlags()
 {
     const DWORD openReparsePoint = 0x00200000;   // FILE_FLAG_OPEN_REPARSE_POINT

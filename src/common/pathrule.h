@@ -15,6 +15,9 @@ bool KnowsFinalPaths();
 // Windows 2000 on, a link itself rather than what it points to.
 DWORD OpenItselfFlags();
 
+// The number of names (hard links) of an open file; 0 when unknown.
+DWORD NameCount(HANDLE file);
+
 // The final path of an open file or folder, in the form "C:\..." or
 // "\\server\share\..."; its length, or 0 when the system cannot say.
 int32_t FinalPathOf(HANDLE handle, char *out, int32_t capacity);

@@ -108,9 +108,7 @@ HANDLE CreateTargetFile(const char *target)
     if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS)
         return file;
     file = Checked(Create(target, OPEN_EXISTING));
-    BY_HANDLE_FILE_INFORMATION info;
-    if (file != INVALID_HANDLE_VALUE && GetFileInformationByHandle(file, &info) &&
-        info.nNumberOfLinks > 1) {
+    if (file != INVALID_HANDLE_VALUE && NameCount(file) > 1) {
         // Its other names keep their content: this name gets a new file.
         CloseHandle(file);
         return DeleteFileA(target) ? Checked(Create(target, CREATE_NEW)) : INVALID_HANDLE_VALUE;
