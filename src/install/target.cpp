@@ -100,10 +100,10 @@ static HANDLE Checked(HANDLE file)
 
 HANDLE CreateTargetFile(const char *target)
 {
-    // A new file first; one already there is opened without being cut, so
-    // that where it lies and how many names it has are known before.
-    // A new file is made where its name says: the folders were walked, and
-    // CREATE_NEW follows no link left at the name.
+    // A new file first: it is made where its name says, as the folders were
+    // walked and CREATE_NEW follows no link left at the name. One already
+    // there is opened without being cut, so that where it lies and how many
+    // names it has are known before anything is written.
     HANDLE file = Create(target, CREATE_NEW);
     if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS)
         return file;

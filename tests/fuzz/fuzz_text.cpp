@@ -1,7 +1,7 @@
 // Fuzzes the bounded text operations: random capacities into buffers of
 // exactly that many heap bytes (so any write past them is caught), sources
-// without terminators, and NextField, SplitPath, TextToInt and ComparePrefix
-// over arbitrary texts, checking each result.
+// without terminators, and NextField, SplitPath, TextToInt, ComparePrefix and
+// the path-name rules over arbitrary texts, checking each result.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "text.h"
+#include "pathname.h"
 
 #define CHECK(condition) \
     do { \
@@ -157,15 +158,38 @@ static void FuzzComparePrefix(FuzzedDataProvider &in)
     }
 }
 
+// A relative path of any bytes, unterminated: PlainComponents reads only its
+// length, counts no more components than the path has, and a path it takes
+// holds no device name.
+static void FuzzPathName(FuzzedDataProvider &in)
+{
+    std::string path = in.ConsumeRandomLengthString(300);
+    Bytes bytes(path.size());
+    memcpy(bytes.data, path.data(), path.size());
+    int32_t length = static_cast<int32_t>(path.size());
+    int32_t count = PlainComponents(bytes.data, length);
+    int32_t separators = 0, start = 0;
+    bool device = false;
+    for (int32_t i = 0; i <= length; i++) {
+        if (i < length && bytes.data[i] != '\\' && bytes.data[i] != '/')
+            continue;
+        device = device || IsDeviceName(bytes.data + start, i - start);
+        separators += i < length;
+        start = i + 1;
+    }
+    CHECK(count == -1 || (count == separators + 1 && !device));
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzedDataProvider in(data, size);
     while (in.remaining_bytes() > 0) {
-        switch (in.ConsumeIntegralInRange<int>(0, 4)) {
+        switch (in.ConsumeIntegralInRange<int>(0, 5)) {
         case 0: FuzzCopyAndAppend(in); break;
         case 1: FuzzNextField(in); break;
         case 2: FuzzSplitPath(in); break;
         case 3: FuzzTextToInt(in); break;
+        case 4: FuzzPathName(in); break;
         default: FuzzComparePrefix(in); break;
         }
     }
