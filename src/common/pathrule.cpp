@@ -6,6 +6,7 @@
 #include "text.h"
 
 typedef DWORD(WINAPI *FinalPathFunction)(HANDLE, LPSTR, DWORD, DWORD);
+typedef BOOL(WINAPI *SetInfoFunction)(HANDLE, int, void *, DWORD);
 
 static bool AtLeastNT(DWORD major)
 {
@@ -57,6 +58,36 @@ DWORD NameCount(HANDLE file)
                                                                                : 0;
     BY_HANDLE_FILE_INFORMATION info;
     return GetFileInformationByHandle(file, &info) ? info.nNumberOfLinks : 0;
+}
+
+// Vista's SetFileInformationByHandle, which the headers for the older
+// systems these programs also run on do not declare.
+static SetInfoFunction SetInfoCall()
+{
+    static SetInfoFunction call;
+    static bool looked;
+    if (!looked && AtLeastNT(6))
+        call = reinterpret_cast<SetInfoFunction>(
+            GetProcAddress(GetModuleHandleA("KERNEL32.DLL"), "SetFileInformationByHandle"));
+    looked = true;
+    return call;
+}
+
+bool CanSetByHandle()
+{
+    return SetInfoCall() != nullptr;
+}
+
+bool SetByHandle(HANDLE handle, int infoClass, void *info, DWORD size)
+{
+    SetInfoFunction call = SetInfoCall();
+    return call && call(handle, infoClass, info, size);
+}
+
+bool DisposeOf(HANDLE handle)
+{
+    BOOL dispose = TRUE;
+    return SetByHandle(handle, 4 /* FileDispositionInfo */, &dispose, sizeof dispose);
 }
 
 DWORD OpenItselfFlags()

@@ -15,6 +15,13 @@ bool KnowsFinalPaths();
 // Windows 2000 on, a link itself rather than what it points to.
 DWORD OpenItselfFlags();
 
+// Vista and later: information set through an open handle
+// (SetFileInformationByHandle), such as its deletion when it is closed
+// (DisposeOf). False where the system has no such call, or refuses.
+bool CanSetByHandle();
+bool SetByHandle(HANDLE handle, int infoClass, void *info, DWORD size);
+bool DisposeOf(HANDLE handle);
+
 // The number of names (hard links) of an open file; 0 when unknown.
 DWORD NameCount(HANDLE file);
 

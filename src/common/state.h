@@ -82,10 +82,12 @@ struct InstallState {
     // The last target directory CreatePathDirs made whole for a file that
     // could then be created; empty when none (see OpenDestTarget).
     char szMadeDir[260];
-    // The last target folder found free of links below the installation
-    // folder, and its final path where the system names one (see target.cpp).
+    // The last target folder found free of links below the folder installed
+    // into; that folder (the destination or the Windows directory) and its
+    // final path where the system names one (see target.cpp).
     char szCheckedDir[260];
-    char szCheckedFinal[260];
+    char szBaseDir[260];
+    char szBaseFinal[260];
 
     // COPY dialog controls, looked up once per dialog, and the percentage
     // each text reads (-1: none), so that the same text is not set again.

@@ -35,8 +35,9 @@ int32_t CreatePathDirs(const char *caption, HWND owner, char *path);
 
 // Destinations (target.cpp). Whether target may be written: no device and
 // no link or junction between its first `base` characters (the folder
-// installed into) and the file. Then its creation, or the opening of the
-// file there, in that folder only; a file with other names is replaced.
+// installed into) and the file. Then, for the target just allowed, its
+// creation or the opening of the file there, in that folder only; a file
+// with other names is replaced.
 bool TargetAllowed(const char *target, int32_t base);
 HANDLE CreateTargetFile(const char *target);
 

@@ -43,6 +43,12 @@ bool TargetAllowed(const char *target, int32_t base)
 {
     if (NamesDevice(target, base))
         return false;
+    // The folder installed into, for CreateTargetFile: the destination or
+    // the Windows directory, whose final path is asked once.
+    if (TextLength(Globals.szBaseDir) != base || ComparePrefix(Globals.szBaseDir, target, base) != 0) {
+        CopyText(Globals.szBaseDir, sizeof Globals.szBaseDir, target, base);
+        Globals.szBaseFinal[0] = '\0';
+    }
     int32_t drive, dir, ext;
     SplitPath(target, &drive, &dir, &ext);
     int32_t dirEnd = dir - 1;
@@ -54,44 +60,70 @@ bool TargetAllowed(const char *target, int32_t base)
     if (from == dirEnd && TextLength(Globals.szCheckedDir) == dirEnd)
         return true;
     Globals.szCheckedDir[0] = '\0';
-    Globals.szCheckedFinal[0] = '\0';
     if (FindLinkedFolder(target, from) != 0)
         return false;
     CopyText(Globals.szCheckedDir, sizeof Globals.szCheckedDir, target, dirEnd);
     return true;
 }
 
-// Where the system names an open file's place (Vista and later): directly
-// in the checked folder, or a file link led elsewhere. The folder's own
-// final path is taken once it exists, once per folder.
-static bool OpenedInFolder(HANDLE file)
+// The full path of a name, as CreateFileA resolves it, without a trailing
+// backslash (a root's); 0 when it does not fit.
+static int32_t FullPath(const char *name, char *out, int32_t capacity)
+{
+    char *file;
+    DWORD n = GetFullPathNameA(name, static_cast<DWORD>(capacity), out, &file);
+    if (n == 0 || n >= static_cast<DWORD>(capacity))
+        return 0;
+    if (out[n - 1] == '\\')
+        out[--n] = '\0';
+    return static_cast<int32_t>(n);
+}
+
+// Where the system names an open file's place (Vista and later): the final
+// path of the folder installed into, then the rest of the target's full
+// path. A folder swapped for a link since its walk, or a file link, leads
+// elsewhere. The folder's own final path is asked once it exists.
+static bool OpenedInFolder(HANDLE file, const char *target)
 {
     if (!KnowsFinalPaths())
         return true;
-    char *final = Globals.szCheckedFinal;
-    if (final[0] == '\0')
-        FinalFolderPath(Globals.szCheckedDir, final, sizeof Globals.szCheckedFinal);
-    int32_t folder = TextLength(final);
-    char path[MAX_PATH];
-    int32_t n = FinalPathOf(file, path, sizeof path);
-    if (folder == 0 || n <= folder + 1 || path[folder] != '\\')
+    char *final = Globals.szBaseFinal;
+    if (final[0] == '\0' &&
+        FinalFolderPath(Globals.szBaseDir, final, sizeof Globals.szBaseFinal) > 0 &&
+        final[TextLength(final) - 1] == '\\')
+        final[TextLength(final) - 1] = '\0';
+    char full[MAX_PATH], base[MAX_PATH], expected[MAX_PATH], path[MAX_PATH];
+    int32_t n = FullPath(target, full, sizeof full);
+    int32_t b = FullPath(Globals.szBaseDir, base, sizeof base);
+    if (b == 0 || n <= b || full[b] != '\\')
         return false;
-    for (int32_t i = folder + 1; i < n; i++)
-        if (path[i] == '\\')
-            return false;
-    path[folder] = '\0';
-    return SamePlace(path, final);
+    full[b] = '\0';
+    if (!SamePlace(full, base))
+        return false;
+    full[b] = '\\';
+    int32_t m = CopyText(expected, sizeof expected, final, TextLength(final));
+    return m > 0 && AppendText(expected, sizeof expected, m, full + b, n - b) == m + n - b &&
+           FinalPathOf(file, path, sizeof path) > 0 && SamePlace(path, expected);
 }
 
+// Where the system can say where a file lies, it may also be asked to
+// delete one through its handle: a new file made elsewhere than meant goes.
+// A file already there is opened for writing alone, as it always was.
 static HANDLE Create(const char *target, DWORD disposition)
 {
-    return CreateFileA(target, GENERIC_WRITE, 0, nullptr, disposition, FILE_FLAG_SEQUENTIAL_SCAN,
+    bool made = disposition == CREATE_NEW;
+    DWORD access = GENERIC_WRITE | (made && CanSetByHandle() ? DELETE : 0);
+    return CreateFileA(target, access, 0, nullptr, disposition, FILE_FLAG_SEQUENTIAL_SCAN,
                        nullptr);
 }
 
-static HANDLE Checked(HANDLE file)
+// The opened file if it lies where meant; else closed, and deleted if this
+// made it.
+static HANDLE Checked(HANDLE file, const char *target, bool made)
 {
-    if (file != INVALID_HANDLE_VALUE && !OpenedInFolder(file)) {
+    if (file != INVALID_HANDLE_VALUE && !OpenedInFolder(file, target)) {
+        if (made)
+            DisposeOf(file);
         CloseHandle(file);
         return INVALID_HANDLE_VALUE;
     }
@@ -100,18 +132,20 @@ static HANDLE Checked(HANDLE file)
 
 HANDLE CreateTargetFile(const char *target)
 {
-    // A new file first: it is made where its name says, as the folders were
-    // walked and CREATE_NEW follows no link left at the name. One already
-    // there is opened without being cut, so that where it lies and how many
-    // names it has are known before anything is written.
+    // A new file first: CREATE_NEW follows no link left at the name, and a
+    // folder swapped for a link since its walk shows in the new file's
+    // place. One already there is opened without being cut, so that where
+    // it lies and how many names it has are known before anything is
+    // written.
     HANDLE file = Create(target, CREATE_NEW);
     if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS)
-        return file;
-    file = Checked(Create(target, OPEN_EXISTING));
+        return Checked(file, target, true);
+    file = Checked(Create(target, OPEN_EXISTING), target, false);
     if (file != INVALID_HANDLE_VALUE && NameCount(file) > 1) {
         // Its other names keep their content: this name gets a new file.
         CloseHandle(file);
-        return DeleteFileA(target) ? Checked(Create(target, CREATE_NEW)) : INVALID_HANDLE_VALUE;
+        return DeleteFileA(target) ? Checked(Create(target, CREATE_NEW), target, true)
+                                   : INVALID_HANDLE_VALUE;
     }
     // Emptied, so that a longer file keeps no old tail.
     if (file != INVALID_HANDLE_VALUE)

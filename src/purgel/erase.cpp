@@ -5,22 +5,13 @@
 #include "pathrule.h"
 #include "text.h"
 
-// Vista's SetFileInformationByHandle, which the headers for the older
-// systems this program also runs on do not declare.
-enum { INFO_BASIC = 0, INFO_DISPOSITION = 4 };
+// FileBasicInfo of SetFileInformationByHandle (Vista), which the headers for
+// the older systems this program also runs on do not declare.
+enum { INFO_BASIC = 0 };
 struct BasicInfo {
     LARGE_INTEGER creation, access, write, change;
     DWORD attributes;
 };
-typedef BOOL(WINAPI *SetInfoFunction)(HANDLE, int, void *, DWORD);
-
-static SetInfoFunction SetInfoCall()
-{
-    if (!KnowsFinalPaths())
-        return nullptr;
-    return reinterpret_cast<SetInfoFunction>(
-        GetProcAddress(GetModuleHandleA("KERNEL32.DLL"), "SetFileInformationByHandle"));
-}
 
 bool IsGone(DWORD error)
 {
@@ -49,24 +40,23 @@ static bool LiesAt(HANDLE handle, const char *path, int32_t base, const char *ba
     return FinalPathOf(handle, final, sizeof final) > 0 && SamePlace(final, expected);
 }
 
-static bool SetAttributes(SetInfoFunction set, HANDLE handle, DWORD attributes)
+static bool SetAttributes(HANDLE handle, DWORD attributes)
 {
     BasicInfo info = {};   // zero times: left as they are
     info.attributes = attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL;
-    return set(handle, INFO_BASIC, &info, sizeof info);
+    return SetByHandle(handle, INFO_BASIC, &info, sizeof info);
 }
 
 // Vista and later: the checked handle itself is deleted, so that a folder
 // swapped for a link since the checks cannot redirect the deletion.
-static bool DeleteThrough(SetInfoFunction set, HANDLE handle, DWORD attributes, bool unprotect)
+static bool DeleteThrough(HANDLE handle, DWORD attributes, bool unprotect)
 {
     if (unprotect)
-        SetAttributes(set, handle, attributes & ~FILE_ATTRIBUTE_READONLY);
-    BOOL dispose = TRUE;
-    bool deleted = set(handle, INFO_DISPOSITION, &dispose, sizeof dispose);
+        SetAttributes(handle, attributes & ~FILE_ATTRIBUTE_READONLY);
+    bool deleted = DisposeOf(handle);
     // A file that stays keeps its protection.
     if (!deleted && unprotect)
-        SetAttributes(set, handle, attributes);
+        SetAttributes(handle, attributes);
     return deleted;
 }
 
@@ -116,9 +106,8 @@ int EraseFile(const char *path, int32_t base, const char *baseFinal)
     // it is not cleared, and if it stops the deletion the file remains.
     attributes = info.dwFileAttributes;
     bool unprotect = (attributes & FILE_ATTRIBUTE_READONLY) && info.nNumberOfLinks <= 1;
-    SetInfoFunction set = SetInfoCall();
-    if (set) {
-        DeleteThrough(set, handle, attributes, unprotect);
+    if (CanSetByHandle()) {
+        DeleteThrough(handle, attributes, unprotect);
         CloseHandle(handle);
     } else {
         CloseHandle(handle);
@@ -132,8 +121,7 @@ void EraseFolder(const char *path, int32_t base, const char *baseFinal)
 {
     if (FindLinkedFolder(path, base) != 0 || IsLinkedFolder(path))
         return;
-    SetInfoFunction set = SetInfoCall();
-    if (!set) {
+    if (!CanSetByHandle()) {
         RemoveDirectoryA(path);
         return;
     }
@@ -147,9 +135,7 @@ void EraseFolder(const char *path, int32_t base, const char *baseFinal)
     if (GetFileInformationByHandle(handle, &info) &&
         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
         !(info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
-        LiesAt(handle, path, base, baseFinal)) {
-        BOOL dispose = TRUE;
-        set(handle, INFO_DISPOSITION, &dispose, sizeof dispose);
-    }
+        LiesAt(handle, path, base, baseFinal))
+        DisposeOf(handle);
     CloseHandle(handle);
 }
