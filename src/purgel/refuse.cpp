@@ -184,9 +184,11 @@ UINT CheckDestination()
     // The folder may be a link to where the product was moved. Every refusal
     // holds for where it really lies too, so that another drive letter or a
     // link cannot get round them; where the system cannot say, it is refused.
-    if (FinalFolderPath(Purge.szDir, Purge.szFinalDir, sizeof Purge.szFinalDir) == 0) {
+    if (!KnowsFinalPaths()) {
         if (IsLinkedFolder(Purge.szDir))
             return IDS_LINKDIR;
+    } else if (FinalFolderPath(Purge.szDir, Purge.szFinalDir, sizeof Purge.szFinalDir) == 0) {
+        return IDS_NODIR;
     } else {
         refusal = CheckForm(Purge.szFinalDir);
         if (refusal != 0)
