@@ -16,17 +16,19 @@ static bool AtLeastNT(DWORD major)
            version.dwMajorVersion >= major;
 }
 
-// Looked up only where it exists, so that a system that plays an older one
-// takes the older one's checks; once per process, as the answer never
-// changes and the installer asks for every file it replaces.
+// A call of Vista and later, looked up only there so that a system that
+// plays an older one takes the older one's checks. Each is looked up once
+// per process: the answer never changes, and the installer asks for every
+// file it opens.
+static FARPROC VistaCall(const char *name)
+{
+    return AtLeastNT(6) ? GetProcAddress(GetModuleHandleA("KERNEL32.DLL"), name) : nullptr;
+}
+
 static FinalPathFunction FinalPathCall()
 {
-    static FinalPathFunction call;
-    static bool looked;
-    if (!looked && AtLeastNT(6))
-        call = reinterpret_cast<FinalPathFunction>(
-            GetProcAddress(GetModuleHandleA("KERNEL32.DLL"), "GetFinalPathNameByHandleA"));
-    looked = true;
+    static const FinalPathFunction call =
+        reinterpret_cast<FinalPathFunction>(VistaCall("GetFinalPathNameByHandleA"));
     return call;
 }
 
@@ -46,12 +48,8 @@ DWORD NameCount(HANDLE file)
         DWORD links;
         BOOLEAN deletePending, directory;
     };
-    static InfoFunction call;
-    static bool looked;
-    if (!looked && AtLeastNT(6))
-        call = reinterpret_cast<InfoFunction>(
-            GetProcAddress(GetModuleHandleA("KERNEL32.DLL"), "GetFileInformationByHandleEx"));
-    looked = true;
+    static const InfoFunction call =
+        reinterpret_cast<InfoFunction>(VistaCall("GetFileInformationByHandleEx"));
     StandardInfo standard;
     if (call)
         return call(file, 1 /* FileStandardInfo */, &standard, sizeof standard) ? standard.links
@@ -64,12 +62,8 @@ DWORD NameCount(HANDLE file)
 // systems these programs also run on do not declare.
 static SetInfoFunction SetInfoCall()
 {
-    static SetInfoFunction call;
-    static bool looked;
-    if (!looked && AtLeastNT(6))
-        call = reinterpret_cast<SetInfoFunction>(
-            GetProcAddress(GetModuleHandleA("KERNEL32.DLL"), "SetFileInformationByHandle"));
-    looked = true;
+    static const SetInfoFunction call =
+        reinterpret_cast<SetInfoFunction>(VistaCall("SetFileInformationByHandle"));
     return call;
 }
 
