@@ -301,8 +301,11 @@ cp "$MORVANE_BUILD/Purgel.exe" sample/PURGEL.EXE
     esac
 done
 file sample/DONNEES.DAT 8388608
-expect 0 check sample <<'EOF'
-sample/INSTALL.INF: 0 errors, 0 warnings; 8415 Ko to install (8193 Ko on Win32s)
+# The total holds the built uninstaller, whose size changes with its code.
+ko() { echo $(( ($(cat "$@" | wc -c) + 1023) / 1024 )); }
+listed="sample/LISEZMOI.TXT sample/MORVANE.INI sample/AIDE/GUIDE.TXT sample/DONNEES.DAT sample/PURGEL.LST"
+expect 0 check sample <<EOF
+sample/INSTALL.INF: 0 errors, 0 warnings; $(ko $listed sample/PURGEL.EXE) Ko to install ($(ko $listed) Ko on Win32s)
 EOF
 
 # Not a distribution.
