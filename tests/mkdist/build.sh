@@ -68,6 +68,14 @@ if [ "$MKDIST" != "$NATIVE" ]; then
     MKDIST=$NATIVE build_out native
     check "the Linux build makes the same folder" diff -r out native
     check "the Linux build gives the same times" test "$(times out)" = "$(times native)"
+    # Windows paths for SOURCE, OUT and the bitmap make the same folder.
+    expect 0 build "$(host "$WORK/src")" "$(host "$WORK/out-win")" --application 'Démo' \
+        --title 'Installation de Démo' --directory 'C:\DÉMO' --group DEMO.GRP \
+        --bitmap "$(host "$WORK/FOND.BMP")" --installer Prog.exe \
+        --link 'Lisez-moi.lnk=%\LISEZMOI.TXT,Lisez-moi de Démo,%\LISEZMOI.TXT,0' <<EOF
+$(host "$WORK/out-win/Prog.INF"): 0 errors, 0 warnings; 4 Ko to install
+EOF
+    check "Windows paths make the same folder" diff -r out out-win
 fi
 
 # Everything wrong with the input is told at once, and nothing is written.

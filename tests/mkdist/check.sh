@@ -304,6 +304,12 @@ file sample/DONNEES.DAT 8388608
 expect 0 check sample <<'EOF'
 sample/INSTALL.INF: 0 errors, 0 warnings; 8415 Ko to install (8193 Ko on Win32s)
 EOF
+if [ "$MKDIST" != "$NATIVE" ]; then
+    # As an author on Windows names it.
+    expect 0 check "$(host "$WORK/sample")" <<EOF
+$(host "$WORK/sample/INSTALL.INF"): 0 errors, 0 warnings; 8415 Ko to install (8193 Ko on Win32s)
+EOF
+fi
 
 # Not a distribution.
 mkdir empty
