@@ -6,13 +6,14 @@
 #include "codepage.h"
 #include "files.h"
 #include "names.h"
+#include "scriptnames.h"
 #include "winnames.h"
 
 #include <cerrno>
 #include <cstring>
 
-static const char szUninstaller[] = "PURGEL.EXE";
-static const char szRemovalList[] = "PURGEL.LST";
+static const char szUninstaller[] = SCRIPT_UNINSTALLER;
+static const char szRemovalList[] = SCRIPT_REMOVAL_LIST;
 // The programs as the build makes them.
 static const char szInstallerBuilt[] = "Install.exe";
 static const char szUninstallerBuilt[] = "Purgel.exe";
