@@ -31,6 +31,22 @@ static std::string Utf8(const std::wstring &wide)
     return Utf8(wide.data(), static_cast<int>(wide.size()));
 }
 
+// A path as the wide functions take it. A long one (authors' folders can
+// be deep) goes in its full form after "\\?\", which lifts MAX_PATH.
+static std::wstring WidePath(const std::string &path)
+{
+    std::wstring wide = Wide(path);
+    if (wide.size() < MAX_PATH - 12 || wide.compare(0, 4, L"\\\\?\\") == 0)
+        return wide;
+    static wchar_t full[32768];
+    DWORD n = GetFullPathNameW(wide.c_str(), 32768, full, nullptr);
+    if (n == 0 || n >= 32768)
+        return wide;
+    if (full[0] == L'\\' && full[1] == L'\\')
+        return L"\\\\?\\UNC\\" + std::wstring(full + 2, n - 2);
+    return L"\\\\?\\" + std::wstring(full, n);
+}
+
 // The errno of the last Win32 error; returns false for the caller's use.
 static bool Failed()
 {
@@ -67,7 +83,7 @@ static bool Failed()
 
 static HANDLE OpenRead(const std::string &path, DWORD flags)
 {
-    return CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+    return CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                        nullptr, OPEN_EXISTING, flags, nullptr);
 }
 
@@ -94,7 +110,7 @@ bool ReadWholeFile(const std::string &path, std::string *bytes)
 bool ListFolder(const std::string &folder, std::vector<std::string> *names)
 {
     WIN32_FIND_DATAW found;
-    HANDLE find = FindFirstFileW(Wide(JoinHost(folder, "*")).c_str(), &found);
+    HANDLE find = FindFirstFileW(WidePath(JoinHost(folder, "*")).c_str(), &found);
     if (find == INVALID_HANDLE_VALUE)
         return Failed();
     names->clear();
@@ -119,7 +135,7 @@ static FileFacts::Kind KindOf(DWORD attributes)
 bool Inspect(const std::string &path, bool followLinks, HostEntry *entry)
 {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data))
+    if (!GetFileAttributesExW(WidePath(path).c_str(), GetFileExInfoStandard, &data))
         return Failed();
     entry->link = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     entry->kind = KindOf(data.dwFileAttributes);
@@ -127,7 +143,7 @@ bool Inspect(const std::string &path, bool followLinks, HostEntry *entry)
     if (!followLinks || !entry->link)
         return true;
     // A link is followed by opening what it names.
-    HANDLE file = CreateFileW(Wide(path).c_str(), FILE_READ_ATTRIBUTES,
+    HANDLE file = CreateFileW(WidePath(path).c_str(), FILE_READ_ATTRIBUTES,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     BY_HANDLE_FILE_INFORMATION info;
@@ -146,7 +162,7 @@ bool Inspect(const std::string &path, bool followLinks, HostEntry *entry)
 bool HasExactly(const std::string &folder, const std::string &name)
 {
     WIN32_FIND_DATAW found;
-    HANDLE find = FindFirstFileW(Wide(JoinHost(folder, name)).c_str(), &found);
+    HANDLE find = FindFirstFileW(WidePath(JoinHost(folder, name)).c_str(), &found);
     if (find == INVALID_HANDLE_VALUE)
         return Failed();
     FindClose(find);
@@ -205,7 +221,7 @@ bool InsideFolder(const std::string &file, const std::string &folder, std::strin
 
 bool MakeFolder(const std::string &path)
 {
-    return CreateDirectoryW(Wide(path).c_str(), nullptr) || Failed();
+    return CreateDirectoryW(WidePath(path).c_str(), nullptr) || Failed();
 }
 
 static bool WriteAll(HANDLE file, const char *data, size_t size)
@@ -222,7 +238,7 @@ static bool WriteAll(HANDLE file, const char *data, size_t size)
 
 static HANDLE CreateNew(const std::string &path)
 {
-    return CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    return CreateFileW(WidePath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
