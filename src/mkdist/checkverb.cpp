@@ -61,14 +61,14 @@ static int CheckOne(const std::string &shown, const std::string &folder,
     size_t errors = 0;
     for (const Finding &f : report.findings) {
         Print(stdout, "%s:%d: %s: %s\n", shown.c_str(), f.line, f.error ? "error" : "warning",
-               f.text.c_str());
+              f.text.c_str());
         errors += f.error;
     }
     std::string size = std::to_string(TotalInKo(report.totalSize)) + " Ko to install";
     if (TotalInKo(report.totalWin32s) != TotalInKo(report.totalSize))
         size += " (" + std::to_string(TotalInKo(report.totalWin32s)) + " Ko on Win32s)";
     Print(stdout, "%s: %s, %s; %s\n", shown.c_str(), Plural(errors, "error").c_str(),
-           Plural(report.findings.size() - errors, "warning").c_str(), size.c_str());
+          Plural(report.findings.size() - errors, "warning").c_str(), size.c_str());
     return errors ? EXIT_ERRORS : EXIT_CLEAN;
 }
 
@@ -91,7 +91,7 @@ int RunCheck(const std::string &path, const std::string &medium)
     }
     if (scripts.empty()) {
         Print(stderr, "mkdist: %s holds no installer with its script (NAME.EXE beside "
-                        "NAME.INF)\n", path.c_str());
+                      "NAME.INF)\n", path.c_str());
         return EXIT_USAGE;
     }
     int status = EXIT_CLEAN;
