@@ -39,6 +39,9 @@ EOT
 . "$MORVANE_BUILD/generated/packages.sh"
 dpkg-deb -x "$MORVANE_BUILD/$deb" root
 check "the Debian package holds the installed layout" test "$(files root/usr)" = "$(layout | sort)"
+version=$(sed -n 's/^project(Morvane VERSION \([0-9.]*\).*/\1/p' "$MORVANE_SOURCE/CMakeLists.txt")
+check "the Debian package has the project's version" \
+    test "$(dpkg-deb -f "$MORVANE_BUILD/$deb" Version)" = "$version"
 check "the Debian package declares the libraries mkdist links" \
     grep -q 'libc6.*libstdc++6' <(dpkg-deb -f "$MORVANE_BUILD/$deb" Depends)
 build_with "$WORK/root/usr/bin/mkdist" out-deb
