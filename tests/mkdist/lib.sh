@@ -6,6 +6,7 @@
 #   expect STATUS ARGS... <<EOF
 #                           mkdist ARGS prints exactly this (stdout and
 #                           stderr together) and exits with STATUS
+#   mkdist ARGS...          runs the mkdist under test ($MKDIST)
 #   check "what" COMMAND... a check of the test's own
 #   host PATH               PATH as mkdist shows a folder it found itself
 #   finish                  the status of the whole file (last line)
