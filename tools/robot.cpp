@@ -521,6 +521,24 @@ bool WaitGone(HWND hwnd)
     return true;
 }
 
+// After a press in the DIRECTORY dialog: the dialog goes, or a box comes
+// (a destination too long, too little space) with the dialog left open.
+bool WaitGoneOrBox(HWND dialog)
+{
+    DWORD start = GetTickCount();
+    while (IsWindow(dialog) && IsWindowVisible(dialog)) {
+        if (!Running())
+            return true;
+        for (HWND hwnd : Windows())
+            if (KindOf(hwnd) == K_BOX)
+                return true;
+        if (GetTickCount() - start > R.timeoutMs)
+            return false;
+        Sleep(5);
+    }
+    return true;
+}
+
 std::string Rest(const std::string &line, size_t words)
 {
     size_t at = 0;
@@ -822,7 +840,8 @@ bool Step(const std::string &planLine)
         return false;
     }
     Clock("done " + words[0]);
-    if (!WaitGone(hwnd)) {
+    // The DIRECTORY dialog may stay, behind a box that refuses the text.
+    if (!(kind == K_DIR ? WaitGoneOrBox(hwnd) : WaitGone(hwnd))) {
         Fail("timeout closing " + line);
         return false;
     }

@@ -25,7 +25,7 @@
 #                                   run of "$DIST\$EXE" ARGUMENTS (such as
 #                                   /S /D=...) with no plan, in which no window
 #                                   may become visible (robot -windows none)
-#   run_purgel VERSION COMMAND_LINE <<EOF
+#   run_purgel VERSION COMMAND_LINE [ROBOT OPTIONS] <<EOF
 #                                   the plan for the uninstaller, started as
 #                                   @WINDIR@\Purgel.exe with exactly that
 #                                   command line; no key is deleted first;
@@ -188,12 +188,13 @@ quiet_run() {
 
 run_purgel() {
     local version=$1 command_line=$2
+    shift 2
     CWD=""
     fill | to_ansi >"$DIST_UNIX/plan.txt"
     rm -f "$DIST_UNIX/transcript.txt"
     ROBOT_STATUS=0
     # Wine reads the command line in the locale's character set.
-    LC_ALL=C.UTF-8 wine "$ROBOT" -version "$version" -cmdline "$command_line" \
+    LC_ALL=C.UTF-8 wine "$ROBOT" -version "$version" -cmdline "$command_line" "$@" \
         "$WINDIR\\Purgel.exe" "$DIST\\plan.txt" "$DIST\\transcript.txt" \
         >"$DIST_UNIX/robot.log" 2>&1 </dev/null || ROBOT_STATUS=$?
     read_transcript
