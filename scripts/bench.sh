@@ -201,9 +201,10 @@ for _ in $(seq 1 "$runs"); do
     short_ms="$short_ms $(startup_once empty cancel.txt)"
 done
 for p in $payloads; do
-    for program in installer unattended floor CopyFileA; do
+    for program in installer floor CopyFileA; do
         echo "payload $p, $program, ms: wall${wall[${program}_$p]}; copy${copy[${program}_$p]}"
     done
+    echo "payload $p, unattended, ms: wall${wall[unattended_$p]}"
 done
 echo "installer with nothing to copy, ms: wall${wall[installer_empty]}; copy${copy[installer_empty]}"
 # One table per measure: medians and the ratios.
