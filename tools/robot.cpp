@@ -496,6 +496,10 @@ Wait WaitFor(Kind wanted, bool optional, HWND *found)
             if (optional)
                 return W_SKIPPED;
             Settle(hwnd);
+            // The DIRECTORY dialog that a box's answer closes may still be
+            // seen a moment after the box: what has gone blocks nothing.
+            if (!IsWindow(hwnd) || !IsWindowVisible(hwnd))
+                continue;
             Fail("unexpected " + Describe(hwnd));
             return W_UNEXPECTED;
         }

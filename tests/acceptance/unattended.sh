@@ -226,7 +226,8 @@ inf <<EOF2
 Application=$(printf 'A%.0s' $(seq 1 115))
 [Fichiers]
 EOF2
-quiet_run nt40 /S
+# A log that cannot be written changes nothing, the exit code included.
+quiet_run nt40 '/S /LOG=C:\nulle\part\X.LOG'
 expect <<<'exit 3'
 expect_unregistered
 
