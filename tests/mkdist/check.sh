@@ -301,8 +301,11 @@ cp "$MORVANE_BUILD/Purgel.exe" sample/PURGEL.EXE
     esac
 done
 file sample/DONNEES.DAT 8388608
-expect 0 check sample <<'EOF'
-sample/INSTALL.INF: 0 errors, 0 warnings; 8415 Ko to install (8193 Ko on Win32s)
+# The total holds PURGEL.EXE, whose size changes with the uninstaller's code.
+ko=$(( ($(cat sample/{LISEZMOI.TXT,MORVANE.INI,AIDE/GUIDE.TXT,DONNEES.DAT,PURGEL.EXE,PURGEL.LST} |
+    wc -c) + 1023) / 1024 ))
+expect 0 check sample <<EOF
+sample/INSTALL.INF: 0 errors, 0 warnings; $ko Ko to install (8193 Ko on Win32s)
 EOF
 
 # Not a distribution.
