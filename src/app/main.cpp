@@ -163,6 +163,14 @@ static void CleanUp(HMODULE ctl3d)
     GlobalFree(Globals.hScript);
 }
 
+static HWND CreateMainWindow(HWND parent)
+{
+    return CreateWindowExA(0, Globals.szClassName, Globals.szClassName,
+                           WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0,
+                           GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), parent,
+                           nullptr, Globals.hInstance, nullptr);
+}
+
 // Reads the script and its two sections; false after the message that
 // says why (the run then never started).
 static bool ReadScript(bool pathOk)
@@ -190,11 +198,13 @@ static int RunInstallation()
     PrescanFiles();
     Globals.hbrBar = CreateSolidBrush(RGB(0, 0, 255));
     Globals.hbrGap = CreateSolidBrush(RGB(192, 192, 192));
-    Globals.hwndMain = CreateWindowExA(0, Globals.szClassName, Globals.szClassName,
-                                       WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0,
-                                       GetSystemMetrics(SM_CXSCREEN),
-                                       GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr,
-                                       Globals.hInstance, nullptr);
+    // Unattended, the window only carries the step messages: a message-only
+    // one costs the system no screen window. Windows 95 and NT 4 have no
+    // such windows and get the hidden full-screen one.
+    if (Globals.quiet)
+        Globals.hwndMain = CreateMainWindow(HWND_MESSAGE);
+    if (!Globals.hwndMain)
+        Globals.hwndMain = CreateMainWindow(nullptr);
     if (!Globals.hwndMain)
         return EXIT_NOT_STARTED;
     SetWindowTextA(Globals.hwndMain, Globals.szTitle);

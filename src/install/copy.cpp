@@ -229,8 +229,8 @@ void OnCopyBlock(HWND hwnd)
         return;
     }
     // Unattended, no dialog waits for the blocks: larger ones, fewer steps.
-    char *buffer = Globals.quiet ? Globals.bulkBuffer : Globals.copyBuffer;
-    const DWORD size = Globals.quiet ? sizeof Globals.bulkBuffer : sizeof Globals.copyBuffer;
+    char *buffer = Globals.pBulk ? Globals.pBulk : Globals.copyBuffer;
+    const DWORD size = Globals.pBulk ? static_cast<DWORD>(COPY_BULK) : sizeof Globals.copyBuffer;
     if (!ReadFile(Globals.hSource, buffer, size, &Globals.bytesRead, nullptr)) {
         CloseFiles();
         Globals.errorCount++;

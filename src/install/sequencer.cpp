@@ -9,6 +9,22 @@
 #include "shell.h"
 #include <dde.h>
 
+static void TakeBulkBuffer()
+{
+    Globals.hBulk = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, COPY_BULK);
+    Globals.pBulk = Globals.hBulk ? static_cast<char *>(GlobalLock(Globals.hBulk)) : nullptr;
+}
+
+static void ReleaseBulkBuffer()
+{
+    if (!Globals.hBulk)
+        return;
+    GlobalUnlock(Globals.hBulk);
+    GlobalFree(Globals.hBulk);
+    Globals.hBulk = nullptr;
+    Globals.pBulk = nullptr;
+}
+
 static void OnStart(HWND hwnd)
 {
     INT_PTR result = Globals.quiet ? ChooseQuietDestination()
@@ -31,8 +47,11 @@ static void OnStart(HWND hwnd)
         Globals.errorCount++;
         return;
     }
-    // Unattended, no COPY dialog: nothing may become visible.
-    if (!Globals.quiet)
+    // Unattended, no COPY dialog (nothing may become visible) and larger
+    // blocks, when the memory is there.
+    if (Globals.quiet)
+        TakeBulkBuffer();
+    else
         Globals.hwndCopy = CreateDialogParamA(Globals.hInstance, "Copy", hwnd, CopyDlgProc, 0);
     Globals.cancelled = 0;
     Globals.totalDone = 0;
@@ -45,6 +64,7 @@ static void OnEndCopy(HWND hwnd)
 {
     DestroyWindow(Globals.hwndCopy);
     Globals.hwndCopy = nullptr;
+    ReleaseBulkBuffer();
     PostStep(hwnd, Globals.cancelled ? UM_REPORT : UM_SHORTCUTS);
 }
 

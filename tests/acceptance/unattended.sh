@@ -126,8 +126,13 @@ expect_log_lines \
     "Message \"Désinstallation de Morvane\" : Morvane ne peut pas être supprimé de « $WINDIR » : c'est un dossier de Windows ou de votre profil, ou bien il en contient un.  Rien n'a été modifié. (réponse : OK)" \
     'Fin, code de sortie 3'
 
-scenario "nt40 /LOG= before /s and /D= with spaces: the log there, appended to by a second run"
+scenario "nt40 /LOG= before /s and /D= with spaces: the log there, appended to by a second run; large blocks copy exactly"
 product_dist
+# Files of several unattended blocks: one with a short last block, one of
+# whole blocks (the last read finds nothing).
+sed -i 's/^\[Fichiers\]\r$/[Fichiers]\r\nGros=GROS.DAT\r\nBlocs=BLOCS.DAT\r/' "$DIST_UNIX/PROG.INF"
+data_file GROS.DAT $((2 * 1048576 + 123))
+data_file BLOCS.DAT 1048576
 DEST="$SUITE_WIN\Mon dossier   avec espaces"
 rm -rf "$(unix_path "$DEST")"
 for pass in 1 2; do
@@ -135,9 +140,13 @@ for pass in 1 2; do
     expect <<<'exit 0'
 done
 expect_installed "$DEST"
+for f in GROS.DAT BLOCS.DAT; do
+    expect_times "$DIST\\$f" "$DEST\\$f" write
+    expect_same_file "$DIST_UNIX/$f" "$(unix_path "$DEST")/$f"
+done
 read_log "$DIST_UNIX/mon journal.log"
 check "two runs in the log" test "$(grep -c '^Fin, code de sortie 0$' <<<"$LOG")" = 2
-expect_log_lines "Destination : $DEST" \
+expect_log_lines "Destination : $DEST" "Copié : $DEST\\GROS.DAT (2097275 octets)" \
     "Registre : Software\Microsoft\Windows\CurrentVersion\Uninstall\Morvane, InstallLocation = $DEST"
 
 scenario "win10 /S with failures: a missing file, a destination that cannot be opened (OK taken); exit 1"
