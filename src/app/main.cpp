@@ -225,10 +225,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR args, int)
     Globals.hInstance = instance;
     LoadStrings();
     RegisterMainClass();
-    HMODULE ctl3d = LoadCtl3d();
 
     // A wrong command line reads no script: nothing is to be installed.
     bool argsOk = TakeCommandLine(args);
+    // The 3-D controls only change how dialogs look: none is shown under /S.
+    HMODULE ctl3d = Globals.quiet ? nullptr : LoadCtl3d();
     bool pathOk = MakeScriptPath();
     StartLog(args);
     int exitCode = EXIT_NOT_STARTED;
