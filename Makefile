@@ -1,7 +1,8 @@
 # The user-facing verbs. Each installs what is missing first.
 BUILD ?= build
+PREFIX ?= /usr/local
 
-.PHONY: all deps build check demo bench fuzz clean
+.PHONY: all deps build check demo bench fuzz install package clean
 all: build
 
 deps:
@@ -18,6 +19,12 @@ demo: build
 
 bench: build
 	@scripts/bench.sh $(BUILD)
+
+install: build
+	cmake --install $(BUILD) --component toolkit --prefix $(PREFIX)
+
+package: build
+	@scripts/package.sh $(BUILD)
 
 fuzz: deps
 	@scripts/fuzz.sh $(BUILD) all 300

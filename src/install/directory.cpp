@@ -91,10 +91,9 @@ bool MakeDestination(const char *typed)
             full[0] = static_cast<char>(full[0] - 'a' + 'A');
         whole = Put(full, size, &n, typed, typedLength) && whole;
     } else {
-        whole = Put(full, size, &n, current, CurrentDirectory(current, sizeof current));
-        if (n > 0 && full[n - 1] != '\\')
-            whole = Put(full, size, &n, "\\", 1) && whole;
-        whole = Put(full, size, &n, typed, typedLength) && whole;
+        CurrentDirectory(current, sizeof current);
+        whole = JoinPath(full, size, current, typed);
+        n = TextLength(full);
     }
     if (!whole || n >= static_cast<int32_t>(sizeof Globals.szDestDir))
         return false;

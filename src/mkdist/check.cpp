@@ -10,6 +10,7 @@
 #include "bmpcheck.h"
 #include "groupline.h"
 #include "sizes.h"
+#include "scriptnames.h"
 
 #include <algorithm>
 #include <cstring>
@@ -431,7 +432,7 @@ static void CheckFiles(Checker &c)
         std::string path = windows ? text.substr(1) : text;
         std::string upper = Upper(path);
         c.listed.push_back((windows ? "%" : "") + upper);
-        if (windows && upper == "PURGEL.EXE") {
+        if (windows && upper == SCRIPT_UNINSTALLER) {
             hasPurgel = true;
         } else if (windows) {
             Add(c, at, false, Quote(text) + " is not installed on Win32s, which passes over "
@@ -439,10 +440,10 @@ static void CheckFiles(Checker &c)
             if (path.find_first_of("\\/") != std::string::npos && LeavesFolder(path).empty())
                 Add(c, at, false, Quote(text) + " goes into a folder of the Windows directory, "
                                                 "which the installer does not make");
-        } else if (upper == "PURGEL.EXE") {
-            Add(c, at, false, "PURGEL.EXE without \"%\": the uninstaller is looked for in the "
+        } else if (upper == SCRIPT_UNINSTALLER) {
+            Add(c, at, false, SCRIPT_UNINSTALLER " without \"%\": the uninstaller is looked for in the "
                               "Windows directory");
-        } else if (upper == "PURGEL.LST") {
+        } else if (upper == SCRIPT_REMOVAL_LIST) {
             c.purgelListLine = at;
         }
         if (!windows)
@@ -460,7 +461,7 @@ static void CheckFiles(Checker &c)
                 c.report->totalWin32s =
                     AddToTotal(c.report->totalWin32s, static_cast<int32_t>(facts.size));
             total += facts.size;
-            if (!windows && upper == "PURGEL.LST")
+            if (!windows && upper == SCRIPT_REMOVAL_LIST)
                 c.purgelList = facts;
         }
         return true;
@@ -470,9 +471,9 @@ static void CheckFiles(Checker &c)
                             " bytes: over 2 GiB, more than the installer can count");
     if (!hasPurgel || c.purgelListLine == 0)
         Add(c, 0, false, std::string("no ") +
-                             (hasPurgel ? "\"PURGEL.LST\" line"
-                              : c.purgelListLine ? "\"%PURGEL.EXE\" line"
-                                                 : "\"%PURGEL.EXE\" and \"PURGEL.LST\" lines") +
+                             (hasPurgel ? "\"" SCRIPT_REMOVAL_LIST "\" line"
+                              : c.purgelListLine ? "\"%" SCRIPT_UNINSTALLER "\" line"
+                                                 : "\"%" SCRIPT_UNINSTALLER "\" and \"" SCRIPT_REMOVAL_LIST "\" lines") +
                              ": the product cannot be removed");
 }
 
@@ -484,7 +485,7 @@ static void CheckRemovalList(Checker &c)
         return;
     std::string bytes;
     if (!ReadWholeFile(c.purgelList.hostPath, &bytes)) {
-        Add(c, c.purgelListLine, true, "PURGEL.LST cannot be read");
+        Add(c, c.purgelListLine, true, SCRIPT_REMOVAL_LIST " cannot be read");
         return;
     }
     std::vector<char> list(bytes.c_str(), bytes.c_str() + strlen(bytes.c_str()) + 1);
@@ -507,7 +508,7 @@ static void CheckRemovalList(Checker &c)
     std::sort(names.begin(), names.end());
     if (names != listed)
         Add(c, c.purgelListLine, false,
-            "PURGEL.LST does not list the same files as [" + Cp1252ToUtf8(Names().files) +
+            SCRIPT_REMOVAL_LIST " does not list the same files as [" + Cp1252ToUtf8(Names().files) +
                 "]: removal would leave files behind or look for others");
 }
 

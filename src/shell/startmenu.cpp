@@ -59,10 +59,8 @@ static int32_t MakeStartFolder(HWND hwnd)
                        Globals.szApplication, MB_ICONERROR);
         return -1;
     }
-    int32_t n = TextLength(Globals.szStartFolder);
-    n = AppendText(Globals.szStartFolder, sizeof Globals.szStartFolder, n, "\\", 1);
-    AppendText(Globals.szStartFolder, sizeof Globals.szStartFolder, n, Globals.szApplication,
-               TextLength(Globals.szApplication));
+    JoinPath(Globals.szStartFolder, sizeof Globals.szStartFolder, Globals.szStartFolder,
+             Globals.szApplication);
     if (CreateDirectoryA(Globals.szStartFolder, nullptr))
         LogLine(IDS_LOG_DIRMADE, Globals.szStartFolder);
     else if (GetLastError() != ERROR_ALREADY_EXISTS) {

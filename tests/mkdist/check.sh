@@ -307,6 +307,16 @@ ko=$(( ($(cat sample/{LISEZMOI.TXT,MORVANE.INI,AIDE/GUIDE.TXT,DONNEES.DAT,PURGEL
 expect 0 check sample <<EOF
 sample/INSTALL.INF: 0 errors, 0 warnings; $ko Ko to install (8193 Ko on Win32s)
 EOF
+if [ "$MKDIST" != "$NATIVE" ]; then
+    # On a console (a pseudo-terminal, under Wine) the accents arrive as
+    # text, not as UTF-8 bytes read in the console's code page.
+    check "a console shows the findings as text" grep -aq 'warning: Répertoire "C:' \
+        <(timeout 60 script -qec "wine '$MKDIST' check install/A.INF" /dev/null)
+    # As an author on Windows names it.
+    expect 0 check "$(host "$WORK/sample")" <<EOF
+$(host "$WORK/sample/INSTALL.INF"): 0 errors, 0 warnings; $ko Ko to install (8193 Ko on Win32s)
+EOF
+fi
 
 # Not a distribution.
 mkdir empty
