@@ -1,6 +1,7 @@
 # The product's code that builds without <windows.h>: it eats bytes from
-# files (scripts, bitmaps, the uninstaller's list) and is fuzzed natively. The Windows build, the
-# native mkdist build and the fuzz targets all take it from here.
+# files (scripts, bitmaps, the uninstaller's list) or the command line and is
+# fuzzed natively. The Windows build, the native mkdist build and the fuzz
+# targets all take it from here.
 set(MORVANE_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
 
 set(WINDOWSFREE_SOURCES
@@ -8,6 +9,7 @@ set(WINDOWSFREE_SOURCES
     ${MORVANE_ROOT}/src/common/pathname.cpp
     ${MORVANE_ROOT}/src/script/scan.cpp
     ${MORVANE_ROOT}/src/app/bmpcheck.cpp
+    ${MORVANE_ROOT}/src/app/switches.cpp
     ${MORVANE_ROOT}/src/shell/groupline.cpp)
 set(WINDOWSFREE_INCLUDES
     ${MORVANE_ROOT}/src/common ${MORVANE_ROOT}/src/script ${MORVANE_ROOT}/src/app

@@ -36,6 +36,11 @@
 #define IDS_CANTBITMAP       2054
 #define IDS_NOSECTION        2055
 
+/* Command line and destination */
+#define IDS_SWITCHES         2056
+#define IDS_TOOLONG          2057
+#define IDS_LOWSPACE         2058
+
 /* DIRECTORY dialog */
 #define IDC_PROMPT           256
 #define IDC_DIRECTORY        257

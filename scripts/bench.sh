@@ -11,8 +11,9 @@
 # programs take turns on each payload, run after run, so that a load on the
 # machine falls on all alike; medians are printed with the ratios, for the
 # whole runs and for their copies alone (see below). The same installation
-# with nothing to copy is timed too. Last, the start-up time on a script of
-# 10,000 lines. Leaves nothing running.
+# with nothing to copy is timed too, and the unattended installation (/S)
+# of each payload, whole run against the CopyFileA loop's. Last, the
+# start-up time on a script of 10,000 lines. Leaves nothing running.
 # Usage: bench.sh BUILD_DIR   (BENCH_RUNS=n for another number of runs)
 set -eu
 runs=${BENCH_RUNS:-5}
@@ -130,6 +131,21 @@ install_once() {
                 END { printf "%.0f", b - d }' "$bench_unix/clock.txt")"
 }
 
+# Installs from payload $1 unattended (/S), started like the tools: the
+# wall time of the whole run, start-up included; no robot, no window.
+install_quiet_once() {
+    rm -rf "$installed"
+    local start end
+    start=$(now)
+    wine "$bench_win\\$1\\SETUP.EXE" /S "/LOG=$bench_win\\quiet.log" >/dev/null 2>&1 </dev/null ||
+        { echo "bench: the unattended installation failed:" >&2; cat "$bench_unix/quiet.log" >&2; exit 1; }
+    end=$(now)
+    rm -f "$bench_unix/quiet.log"
+    diff -rq "$bench_unix/$1/data" "$installed/data" >/dev/null ||
+        { echo "bench: the unattended installation differs from the payload $1" >&2; exit 1; }
+    echo $(( (end - start) / 1000000 ))
+}
+
 # Runs the installer in folder $1 with plan $2 up to its DIRECTORY dialog.
 startup_once() {
     local start end
@@ -160,6 +176,7 @@ seconds() { awk -v ms="$1" 'BEGIN { printf "%.2f s", ms / 1000 }'; }
 # A first pass of each, not counted, warms the page cache and Wine.
 for p in $payloads; do
     install_once "$p" >/dev/null
+    install_quiet_once "$p" >/dev/null
     copy_once "$p" copyfloor >/dev/null
     copy_once "$p" copybench >/dev/null
 done
@@ -175,6 +192,7 @@ long_ms="" short_ms=""
 for _ in $(seq 1 "$runs"); do
     for p in $payloads; do
         record "installer_$p" "$(install_once "$p")"
+        record "unattended_$p" "$(install_quiet_once "$p")"
         record "floor_$p" "$(copy_once "$p" copyfloor)"
         record "CopyFileA_$p" "$(copy_once "$p" copybench)"
     done
@@ -186,6 +204,7 @@ for p in $payloads; do
     for program in installer floor CopyFileA; do
         echo "payload $p, $program, ms: wall${wall[${program}_$p]}; copy${copy[${program}_$p]}"
     done
+    echo "payload $p, unattended, ms: wall${wall[unattended_$p]}"
 done
 echo "installer with nothing to copy, ms: wall${wall[installer_empty]}; copy${copy[installer_empty]}"
 # One table per measure: medians and the ratios.
@@ -202,6 +221,12 @@ table() {
 }
 table wall "wall time of the whole run"
 table copy "the copy alone"
+echo "medians of $runs runs, the unattended installation (/S, no robot), wall time of the whole run:"
+printf '  %-8s %10s %10s %21s\n' payload unattended CopyFileA unattended/CopyFileA
+for p in $payloads; do
+    awk -v p="$p" -v u="$(median <<<"${wall[unattended_$p]}")" -v c="$(median <<<"${wall[CopyFileA_$p]}")" \
+        'BEGIN { printf "  %-8s %8.2f s %8.2f s %21.2f\n", p, u / 1000, c / 1000, u / c }'
+done
 echo "  installer with nothing to copy: wall $(seconds "$(median <<<"${wall[installer_empty]}")")," \
      "copy $(seconds "$(median <<<"${copy[installer_empty]}")")"
 ml=$(median <<<"$long_ms")

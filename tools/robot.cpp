@@ -21,6 +21,13 @@
 //                                first word> <ms since the start>", and
 //                                "exit <ms>" (for the benchmark; no test
 //                                looks at times)
+//     -windows none              the program must show nothing: every top-level
+//                                window of its process that becomes visible
+//                                (seen by polling and by the system's show
+//                                events, so a short-lived one too) is
+//                                written "visible <event>", the program is
+//                                killed and the robot fails; the plan is
+//                                then empty
 //     -shots DIR                 save a screenshot DIR\NN-<kind>.bmp of the
 //                                screen each time a dialog or box is met
 //                                and, once the main window is known, its
@@ -111,6 +118,8 @@ struct Robot {
     int shotCount = 0;
     bool failed = false;
     bool optional = false;           // the action being played may be passed over
+    bool noWindows = false;          // -windows none
+    std::vector<HWND> shown;         // windows the show events reported
 };
 Robot R;
 
@@ -487,6 +496,10 @@ Wait WaitFor(Kind wanted, bool optional, HWND *found)
             if (optional)
                 return W_SKIPPED;
             Settle(hwnd);
+            // The DIRECTORY dialog that a box's answer closes may still be
+            // seen a moment after the box: what has gone blocks nothing.
+            if (!IsWindow(hwnd) || !IsWindowVisible(hwnd))
+                continue;
             Fail("unexpected " + Describe(hwnd));
             return W_UNEXPECTED;
         }
@@ -505,6 +518,24 @@ bool WaitGone(HWND hwnd)
     while (IsWindow(hwnd) && IsWindowVisible(hwnd)) {
         if (!Running())
             return true;
+        if (GetTickCount() - start > R.timeoutMs)
+            return false;
+        Sleep(5);
+    }
+    return true;
+}
+
+// After a press in the DIRECTORY dialog: the dialog goes, or a box comes
+// (a destination too long, too little space) with the dialog left open.
+bool WaitGoneOrBox(HWND dialog)
+{
+    DWORD start = GetTickCount();
+    while (IsWindow(dialog) && IsWindowVisible(dialog)) {
+        if (!Running())
+            return true;
+        for (HWND hwnd : Windows())
+            if (KindOf(hwnd) == K_BOX)
+                return true;
         if (GetTickCount() - start > R.timeoutMs)
             return false;
         Sleep(5);
@@ -813,7 +844,8 @@ bool Step(const std::string &planLine)
         return false;
     }
     Clock("done " + words[0]);
-    if (!WaitGone(hwnd)) {
+    // The DIRECTORY dialog may stay, behind a box that refuses the text.
+    if (!(kind == K_DIR ? WaitGoneOrBox(hwnd) : WaitGone(hwnd))) {
         Fail("timeout closing " + line);
         return false;
     }
@@ -842,6 +874,47 @@ void WaitExit()
         Sleep(10);
     }
     EmitExit();
+}
+
+void CALLBACK OnShowEvent(HWINEVENTHOOK, DWORD, HWND hwnd, LONG object, LONG, DWORD, DWORD)
+{
+    if (object == OBJID_WINDOW && hwnd && !(GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD))
+        R.shown.push_back(hwnd);
+}
+
+// -windows none: until the program ends, any visible top-level window of
+// its process fails the run. The show events catch a window that comes and
+// goes between two looks; the polling, one that was shown before the hook.
+void WatchNoWindows()
+{
+    HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_SHOW, EVENT_OBJECT_SHOW, nullptr,
+                                         OnShowEvent, R.pi.dwProcessId, 0,
+                                         WINEVENT_OUTOFCONTEXT);
+    DWORD start = GetTickCount();
+    for (;;) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+        std::vector<HWND> list = Windows();
+        list.insert(list.end(), R.shown.begin(), R.shown.end());
+        R.shown.clear();
+        if (!list.empty()) {
+            HWND hwnd = list.front();
+            Fail("visible " + (IsWindow(hwnd) ? Describe(hwnd) : std::string("window (gone)")));
+            break;
+        }
+        if (!Running()) {
+            EmitExit();
+            break;
+        }
+        if (GetTickCount() - start > R.timeoutMs) {
+            Fail("timeout exit");
+            break;
+        }
+        Sleep(1);
+    }
+    if (hook)
+        UnhookWinEvent(hook);
 }
 
 HKEY RootOf(const std::string &path, std::string *rest)
@@ -909,7 +982,8 @@ std::vector<std::string> ReadPlan(const char *path)
 int Usage()
 {
     fprintf(stderr, "usage: robot.exe [-version V] [-cwd DIR] [-timeout S] [-regdel KEY]..."
-                    " [-cmdline TEXT] [-shots DIR] [-clock FILE] INSTALLER PLAN TRANSCRIPT\n"
+                    " [-cmdline TEXT] [-shots DIR] [-clock FILE] [-windows none]\n"
+                    "                 INSTALLER PLAN TRANSCRIPT\n"
                     "       robot.exe reg KEY VALUE [KEY VALUE...]\n"
                     "       robot.exe times FILE1 [FILE2]\n");
     return 2;
@@ -936,6 +1010,8 @@ int Run(int argc, char **argv)
             commandText = argv[i + 1];
         else if (option == "-clock")
             R.clock = fopen(argv[i + 1], "w");
+        else if (option == "-windows" && std::string(argv[i + 1]) == "none")
+            R.noWindows = true;
         else
             return Usage();
     }
@@ -978,12 +1054,13 @@ int Run(int argc, char **argv)
         fclose(R.out);
         return 1;
     }
-    bool ok = true;
-    for (const std::string &line : plan) {
-        if (!(line == "main close" ? CloseMain() : Step(line))) {
+    bool ok = !R.noWindows;
+    if (R.noWindows)
+        WatchNoWindows();
+    for (size_t p = 0; ok && p < plan.size(); p++) {
+        const std::string &line = plan[p];
+        if (!(line == "main close" ? CloseMain() : Step(line)))
             ok = false;
-            break;
-        }
     }
     if (ok)
         WaitExit();

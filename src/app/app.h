@@ -20,4 +20,10 @@ LRESULT OnDestroy(HWND hwnd);
 HBITMAP GetBitmap(HINSTANCE instance, const char *caption, HWND owner,
                   const char *path, HDC dc, int32_t *width, int32_t *height);
 
+// The command line (command.cpp): false when it is wrong. StartLog opens
+// the log that it asks for and writes the run's first line.
+bool TakeCommandLine(const char *args);
+void StartLog(const char *args);
+void ShowUsage();
+
 #endif

@@ -8,10 +8,7 @@
 #include "app.h"
 #include "install.h"
 #include "sizes.h"
-
-// Exit code when start-up ends before the message loop has run, so that a
-// calling script can tell a run that never started from a finished one.
-enum { EXIT_STARTUP_FAILED = 1 };
+#include "log.h"
 
 typedef BOOL(WINAPI *Ctl3dProc)(HINSTANCE);
 
@@ -119,13 +116,15 @@ static void PrescanFiles()
 {
     Globals.errorCount = 0;
     Globals.totalSize = 0;
-    int32_t length;
-    while ((length = ReadScriptLine(Globals.pScript + Globals.scriptPos, &Globals.keyLength,
-                                    &Globals.pValue, &Globals.valueLength)) != 0) {
-        Globals.scriptPos += length;
+    Globals.destSize = 0;
+    int32_t lineLength;
+    while ((lineLength = ReadScriptLine(Globals.pScript + Globals.scriptPos, &Globals.keyLength,
+                                        &Globals.pValue, &Globals.valueLength)) != 0) {
+        Globals.scriptPos += lineLength;
         if (!LineNamesFile())
             continue;
-        if (Globals.valueLength > 0 && Globals.pValue[0] == '%') {
+        bool toWindows = Globals.valueLength > 0 && Globals.pValue[0] == '%';
+        if (toWindows) {
             if (PlatformId() == VER_PLATFORM_WIN32s)
                 continue;
             Globals.pValue++;
@@ -141,7 +140,11 @@ static void PrescanFiles()
         }
         // Sizes are signed 32-bit counts: a file of 2 GiB or more has no length
         // here (the copy step reports it), and a total beyond 2 GiB stays at the top.
-        Globals.totalSize = AddToTotal(Globals.totalSize, GetFileLength(Globals.hSource));
+        int32_t length = GetFileLength(Globals.hSource);
+        Globals.totalSize = AddToTotal(Globals.totalSize, length);
+        // What the destination's volume must hold: the free-space check.
+        if (!toWindows)
+            Globals.destSize = AddToTotal(Globals.destSize, length);
         CloseHandle(Globals.hSource);
     }
 }
@@ -159,46 +162,82 @@ static void CleanUp(HMODULE ctl3d)
     GlobalFree(Globals.hScript);
 }
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
+static HWND CreateMainWindow(HWND parent)
+{
+    return CreateWindowExA(0, Globals.szClassName, Globals.szClassName,
+                           WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0,
+                           GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), parent,
+                           nullptr, Globals.hInstance, nullptr);
+}
+
+// Reads the script and its two sections; false after the message that
+// says why (the run then never started).
+static bool ReadScript(bool pathOk)
+{
+    if (!pathOk) {
+        ShowMessageArg(Globals.hInstance, Globals.szClassName, nullptr, IDS_CANTOPEN,
+                       Globals.szModulePath, MB_ICONERROR);
+        return false;
+    }
+    if (FileRead(Globals.szClassName, nullptr, Globals.szModulePath, &Globals.hScript,
+                 &Globals.pScript) != 0)
+        return false;
+    if (FindSection(Globals.szClassName, nullptr, Globals.szInstallSection, 1,
+                    Globals.pScript, &Globals.scriptPos) != 0)
+        return false;
+    ReadInstallSettings();
+    return FindSection(Globals.szClassName, nullptr, Globals.szFilesSection, 1,
+                       Globals.pScript, &Globals.scriptPos) == 0;
+}
+
+// The installation proper: the main window (never shown under /S) and the
+// step chain; returns the exit code.
+static int RunInstallation()
+{
+    PrescanFiles();
+    Globals.hbrBar = CreateSolidBrush(RGB(0, 0, 255));
+    Globals.hbrGap = CreateSolidBrush(RGB(192, 192, 192));
+    // Unattended, the window only carries the step messages: a message-only
+    // one costs the system no screen window. Windows 95 and NT 4 have no
+    // such windows and get the hidden full-screen one.
+    if (Globals.quiet)
+        Globals.hwndMain = CreateMainWindow(HWND_MESSAGE);
+    if (!Globals.hwndMain)
+        Globals.hwndMain = CreateMainWindow(nullptr);
+    if (!Globals.hwndMain)
+        return EXIT_NOT_STARTED;
+    SetWindowTextA(Globals.hwndMain, Globals.szTitle);
+    if (!Globals.quiet)
+        ShowWindow(Globals.hwndMain, SW_SHOW);
+    // A run that ends without its closing message was abandoned (Annuler,
+    // the main window closed) unless a step says otherwise.
+    Globals.exitCode = EXIT_ABANDONED;
+    PostMessageA(Globals.hwndMain, UM_START, 0, 0);
+    RunMessageLoop();
+    return Globals.exitCode;
+}
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR args, int)
 {
     Globals.osVersion.dwOSVersionInfoSize = sizeof Globals.osVersion;
     GetVersionExA(&Globals.osVersion);
     Globals.hInstance = instance;
     LoadStrings();
     RegisterMainClass();
-    HMODULE ctl3d = LoadCtl3d();
 
-    if (!MakeScriptPath()) {
-        ShowMessageArg(Globals.hInstance, Globals.szClassName, nullptr, IDS_CANTOPEN,
-                       Globals.szModulePath, MB_ICONERROR);
-        return EXIT_STARTUP_FAILED;
-    }
-    if (FileRead(Globals.szClassName, nullptr, Globals.szModulePath, &Globals.hScript,
-                 &Globals.pScript) != 0)
-        return EXIT_STARTUP_FAILED;
-    if (FindSection(Globals.szClassName, nullptr, Globals.szInstallSection, 1,
-                    Globals.pScript, &Globals.scriptPos) != 0)
-        return EXIT_STARTUP_FAILED;
-    ReadInstallSettings();
-    if (FindSection(Globals.szClassName, nullptr, Globals.szFilesSection, 1,
-                    Globals.pScript, &Globals.scriptPos) != 0)
-        return EXIT_STARTUP_FAILED;
-    PrescanFiles();
-
-    Globals.hbrBar = CreateSolidBrush(RGB(0, 0, 255));
-    Globals.hbrGap = CreateSolidBrush(RGB(192, 192, 192));
-    Globals.hwndMain = CreateWindowExA(0, Globals.szClassName, Globals.szClassName,
-                                       WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0,
-                                       GetSystemMetrics(SM_CXSCREEN),
-                                       GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr,
-                                       Globals.hInstance, nullptr);
-    int exitCode = EXIT_STARTUP_FAILED;
-    if (Globals.hwndMain) {
-        SetWindowTextA(Globals.hwndMain, Globals.szTitle);
-        ShowWindow(Globals.hwndMain, SW_SHOW);
-        PostMessageA(Globals.hwndMain, UM_START, 0, 0);
-        exitCode = RunMessageLoop();
-    }
+    // A wrong command line reads no script: nothing is to be installed.
+    bool argsOk = TakeCommandLine(args);
+    // The 3-D controls only change how dialogs look: none is shown under /S.
+    HMODULE ctl3d = Globals.quiet ? nullptr : LoadCtl3d();
+    bool pathOk = MakeScriptPath();
+    StartLog(args);
+    int exitCode = EXIT_NOT_STARTED;
+    if (!argsOk)
+        ShowUsage();
+    else if (ReadScript(pathOk))
+        exitCode = RunInstallation();
+    LogLine(IDS_LOG_END, exitCode);
+    CloseLog();
     CleanUp(ctl3d);
     return exitCode;
 }

@@ -1,6 +1,8 @@
 // Message boxes whose texts come from the string table.
 #include "message.h"
 #include "text.h"
+#include "state.h"
+#include "log.h"
 
 // Whether the format has a "%s" conversion (flags, width and size letters
 // may stand between the "%" and the "s"; "%%" is no conversion).
@@ -21,13 +23,52 @@ static bool TakesText(const char *format)
     return false;
 }
 
+// The button a box gives when Enter is pressed at once: the first, or the
+// second with MB_DEFBUTTON2.
+static int DefaultAnswer(UINT type)
+{
+    bool second = (type & MB_DEFMASK) == MB_DEFBUTTON2;
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+        return second ? IDCANCEL : IDOK;
+    case MB_YESNO:
+        return second ? IDNO : IDYES;
+    default:
+        return IDOK;
+    }
+}
+
+static UINT AnswerName(int answer)
+{
+    switch (answer) {
+    case IDOK: return IDS_LOG_OK;
+    case IDCANCEL: return IDS_LOG_CANCEL;
+    case IDYES: return IDS_LOG_YES;
+    case IDNO: return IDS_LOG_NO;
+    default: return 0;
+    }
+}
+
+int ShowText(const char *caption, HWND owner, const char *text, UINT type)
+{
+    // Unattended, nobody is there to answer: the default button is taken,
+    // as an Enter pressed at once would, and the log keeps the text.
+    int answer = Globals.quiet ? DefaultAnswer(type) : MessageBoxA(owner, text, caption, type);
+    if (Globals.hLog) {
+        char name[32] = "";
+        LoadStringA(Globals.hInstance, AnswerName(answer), name, sizeof name);
+        LogLine(IDS_LOG_MESSAGE, caption, text, name);
+    }
+    return answer;
+}
+
 void ShowMessage(HINSTANCE instance, const char *caption, HWND owner, UINT id,
                  UINT type)
 {
     // Empty rather than garbage should the id ever be missing.
     char text[256] = "";
     LoadStringA(instance, id, text, sizeof text);
-    MessageBoxA(owner, text, caption, type);
+    ShowText(caption, owner, text, type);
 }
 
 int ShowMessageArg(HINSTANCE instance, const char *caption, HWND owner, UINT id,
@@ -50,5 +91,5 @@ int ShowMessageArg(HINSTANCE instance, const char *caption, HWND owner, UINT id,
         value = arg;
     }
     wsprintfA(text, format, value);
-    return MessageBoxA(owner, text, caption, type);
+    return ShowText(caption, owner, text, type);
 }

@@ -14,4 +14,9 @@ void ShowMessage(HINSTANCE instance, const char *caption, HWND owner, UINT id,
 int ShowMessageArg(HINSTANCE instance, const char *caption, HWND owner, UINT id,
                    const void *argument, UINT type);
 
+// Shows a text already made; both functions above end here. Under /S no box
+// is shown and the default button is the answer; with a log, the text and
+// the answer are logged.
+int ShowText(const char *caption, HWND owner, const char *text, UINT type);
+
 #endif

@@ -17,7 +17,7 @@ enum : UINT {
     UM_REPORT    = WM_USER + 7,
 };
 
-enum { COPY_BLOCK = 8192 };
+enum { COPY_BLOCK = 8192, COPY_BULK = 1024 * 1024 };
 
 // Everything that outlives one message lives here. Zero-filled at start;
 // text fields hold at most sizeof - 1 characters of the ANSI code page.
@@ -99,6 +99,18 @@ struct InstallState {
     HWND hwndProgman;
     HGLOBAL hDdeCommands;
     char *pDdeCommands;
+
+    // Unattended run (/S), the log, the exit code
+    int32_t quiet;                   // no window is shown, boxes take their default
+    HANDLE hLog;                     // null when no log is written
+    char szGivenDest[260];           // /D=, empty when not given
+    char szLogPath[260];             // /LOG=, empty when not given
+    int32_t destSize;                // pre-scan total of the files under the destination
+    int32_t exitCode;
+    // The unattended copy's block of COPY_BULK bytes, locked for the whole
+    // copy (no dialog waits between blocks); null: 8 KB blocks as usual.
+    HGLOBAL hBulk;
+    char *pBulk;
 };
 
 extern InstallState Globals;

@@ -6,10 +6,12 @@
 #include "message.h"
 #include "script.h"
 #include "install.h"
+#include "log.h"
 
 static void Notify(WPARAM id)
 {
-    SendMessageA(Globals.hwndCopy, WM_COMMAND, id, 0);
+    if (Globals.hwndCopy)
+        SendMessageA(Globals.hwndCopy, WM_COMMAND, id, 0);
 }
 
 static void Report(HWND hwnd, UINT id, const char *path, UINT type)
@@ -145,6 +147,7 @@ static bool OpenSource(HWND hwnd)
     Globals.hSource = OpenSourceFile();
     if (Globals.hSource == INVALID_HANDLE_VALUE) {
         Globals.errorCount++;
+        LogMessage(IDS_CANTOPEN, Globals.szModulePath);
         return false;
     }
     // A length of 2 GiB or more does not fit the counters: such a file is
@@ -212,6 +215,7 @@ static void FinishFile()
     if (GetFileTime(Globals.hSource, &created, &accessed, &written))
         SetFileTime(Globals.hDest, &created, &accessed, &written);
     CloseFiles();
+    LogLine(IDS_LOG_COPIED, Globals.szTarget, static_cast<long>(Globals.fileDone));
 }
 
 void OnCopyBlock(HWND hwnd)
@@ -222,8 +226,10 @@ void OnCopyBlock(HWND hwnd)
         PostStep(hwnd, UM_ENDCOPY);
         return;
     }
-    if (!ReadFile(Globals.hSource, Globals.copyBuffer, sizeof Globals.copyBuffer,
-                  &Globals.bytesRead, nullptr)) {
+    // Unattended, no dialog waits for the blocks: larger ones, fewer steps.
+    char *buffer = Globals.pBulk ? Globals.pBulk : Globals.copyBuffer;
+    const DWORD size = Globals.pBulk ? static_cast<DWORD>(COPY_BULK) : sizeof Globals.copyBuffer;
+    if (!ReadFile(Globals.hSource, buffer, size, &Globals.bytesRead, nullptr)) {
         CloseFiles();
         Globals.errorCount++;
         Report(hwnd, IDS_CANTREAD, Globals.szModulePath, MB_ICONERROR);
@@ -234,7 +240,7 @@ void OnCopyBlock(HWND hwnd)
         // A write that takes fewer bytes than it was given (a full disk) is
         // a failure: taken as a short last block it would end the file early.
         DWORD count = Globals.bytesRead;
-        if (!WriteFile(Globals.hDest, Globals.copyBuffer, count, &Globals.bytesRead, nullptr) ||
+        if (!WriteFile(Globals.hDest, buffer, count, &Globals.bytesRead, nullptr) ||
             Globals.bytesRead != count) {
             CloseFiles();
             Globals.errorCount++;
@@ -246,7 +252,7 @@ void OnCopyBlock(HWND hwnd)
         AddCount(&Globals.totalDone, count);
         Notify(IDC_FILEPCT);
     }
-    if (Globals.bytesRead == sizeof Globals.copyBuffer) {
+    if (Globals.bytesRead == size) {
         PostStep(hwnd, UM_COPYBLOCK);
         return;
     }
@@ -291,6 +297,8 @@ int32_t CreatePathDirs(const char *caption, HWND owner, char *path)
                 path[i] = '\\';
                 return -1;
             }
+        } else {
+            LogLine(IDS_LOG_DIRMADE, path);
         }
         path[i] = '\\';
     }

@@ -5,6 +5,9 @@
 #include "install.h"
 #include "shell.h"
 #include "sizes.h"
+#include "message.h"
+#include "log.h"
+#include <cstdio>
 
 void CenterWindow(HWND parent, HWND dialog)
 {
@@ -56,29 +59,61 @@ static int32_t RootLength(const char *dir)
     return 0;
 }
 
-// Turns the typed text into the full destination path in szDestDir.
-void MakeDestination(const char *typed)
+// Appends count characters; false once anything had to be cut.
+static bool Put(char *buffer, int32_t size, int32_t *n, const char *text, int32_t count)
 {
-    char *dest = Globals.szDestDir;
-    const int32_t size = sizeof Globals.szDestDir;
+    int32_t before = *n;
+    *n = AppendText(buffer, size, before, text, count);
+    return *n == before + count;
+}
+
+// Turns the typed text into the full destination path, built in szTarget
+// (free while no file is copied). Only a path that fits whole becomes
+// szDestDir: a cut one would name a folder the user never named.
+bool MakeDestination(const char *typed)
+{
+    char *full = Globals.szTarget;
+    const int32_t size = sizeof Globals.szTarget;
     char current[MAX_PATH];
     int32_t typedLength = TextLength(typed);
-    int32_t n;
+    int32_t n = 0;
+    full[0] = '\0';
+    bool whole;
     if (typedLength >= 2 && typed[1] == ':') {
-        n = CopyText(dest, size, typed, 2);
+        whole = Put(full, size, &n, typed, 2);
         if (typed[2] != '\\')
-            n = AppendText(dest, size, n, "\\", 1);
-        AppendText(dest, size, n, typed + 2, typedLength - 2);
+            whole = Put(full, size, &n, "\\", 1) && whole;
+        whole = Put(full, size, &n, typed + 2, typedLength - 2) && whole;
     } else if (typed[0] == '\\') {
         CurrentDirectory(current, sizeof current);
-        n = CopyText(dest, size, current, RootLength(current));
-        if (n == 2 && dest[0] >= 'a' && dest[0] <= 'z')
-            dest[0] = static_cast<char>(dest[0] - 'a' + 'A');
-        AppendText(dest, size, n, typed, typedLength);
+        whole = Put(full, size, &n, current, RootLength(current));
+        if (n == 2 && full[0] >= 'a' && full[0] <= 'z')
+            full[0] = static_cast<char>(full[0] - 'a' + 'A');
+        whole = Put(full, size, &n, typed, typedLength) && whole;
     } else {
         CurrentDirectory(current, sizeof current);
-        JoinPath(dest, size, current, typed);
+        whole = JoinPath(full, size, current, typed);
+        n = TextLength(full);
     }
+    if (!whole || n >= static_cast<int32_t>(sizeof Globals.szDestDir))
+        return false;
+    CopyText(Globals.szDestDir, sizeof Globals.szDestDir, full, n);
+    return true;
+}
+
+// What the dialog proposes: <Program Files>\<application> on Windows 95/NT,
+// else the script's Répertoire; a proposal too long to be taken is still
+// shown whole, for the user to shorten.
+static void ProposeDestination(char *buffer, int32_t size)
+{
+    if (PlatformId() != VER_PLATFORM_WIN32s &&
+        ReadRegistryValue(HKEY_LOCAL_MACHINE, szCurrentVersionKey, "ProgramFilesDir", REG_SZ,
+                          buffer, static_cast<DWORD>(size)) == 0) {
+        int32_t n = AppendText(buffer, size, TextLength(buffer), "\\", 1);
+        AppendText(buffer, size, n, Globals.szApplication, TextLength(Globals.szApplication));
+        return;
+    }
+    CopyText(buffer, size, Globals.szDestDir, TextLength(Globals.szDestDir));
 }
 
 static BOOL OnInitDirectory(HWND dialog)
@@ -88,19 +123,48 @@ static BOOL OnInitDirectory(HWND dialog)
     SendDlgItemMessageA(dialog, IDC_DIRECTORY, EM_LIMITTEXT, 260, 0);
     wsprintfA(Globals.copyBuffer, Globals.szDirPrompt, Globals.szApplication);
     SetDlgItemTextA(dialog, IDC_PROMPT, Globals.copyBuffer);
-    if (PlatformId() != VER_PLATFORM_WIN32s &&
-        ReadRegistryValue(HKEY_LOCAL_MACHINE, szCurrentVersionKey, "ProgramFilesDir", REG_SZ,
-                          Globals.szDestDir, sizeof Globals.szDestDir) == 0) {
-        int32_t n = AppendText(Globals.szDestDir, sizeof Globals.szDestDir,
-                               TextLength(Globals.szDestDir), "\\", 1);
-        AppendText(Globals.szDestDir, sizeof Globals.szDestDir, n, Globals.szApplication,
-                   TextLength(Globals.szApplication));
-    }
-    SetDlgItemTextA(dialog, IDC_DIRECTORY, Globals.szDestDir);
+    char proposed[MAX_PATH];
+    if (Globals.szGivenDest[0] != '\0')
+        CopyText(proposed, sizeof proposed, Globals.szGivenDest, TextLength(Globals.szGivenDest));
+    else
+        ProposeDestination(proposed, sizeof proposed);
+    SetDlgItemTextA(dialog, IDC_DIRECTORY, proposed);
     wsprintfA(Globals.copyBuffer, Globals.szSizeFormat,
               static_cast<long>(TotalInKo(Globals.totalSize)));
     SetDlgItemTextA(dialog, IDC_SIZE, Globals.copyBuffer);
     return TRUE;
+}
+
+// "Oui" to go on although the files may not fit; "Non" (the default)
+// leaves the dialog open.
+static bool AcceptLowSpace(HWND dialog, unsigned long long freeBytes)
+{
+    char needed[24], left[24], format[256] = "";
+    KoText(static_cast<unsigned long long>(Globals.destSize), true, needed, sizeof needed);
+    KoText(freeBytes, false, left, sizeof left);
+    LoadStringA(Globals.hInstance, IDS_LOWSPACE, format, sizeof format);
+    char text[sizeof format + sizeof Globals.szDestDir + sizeof needed + sizeof left];
+    snprintf(text, sizeof text, format, Globals.szDestDir, needed, left);
+    return ShowText(Globals.szClassName, dialog, text,
+                    MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
+// "&Installer": the typed text must make a whole destination, and the files
+// should fit on its volume; otherwise the dialog stays, the text as typed.
+static void OnInstall(HWND dialog)
+{
+    char typed[260];
+    GetDlgItemTextA(dialog, IDC_DIRECTORY, typed, sizeof typed);
+    if (!MakeDestination(typed)) {
+        ShowMessageArg(Globals.hInstance, Globals.szClassName, dialog, IDS_TOOLONG,
+                       Globals.szTarget, MB_ICONERROR);
+        return;
+    }
+    LogLine(IDS_LOG_DEST, Globals.szDestDir);
+    unsigned long long freeBytes = 0;
+    if (CheckFreeSpace(&freeBytes) == SPACE_SHORT && !AcceptLowSpace(dialog, freeBytes))
+        return;
+    EndDialog(dialog, IDC_INSTALL);
 }
 
 static BOOL OnDirectoryCommand(HWND dialog, WORD id)
@@ -110,16 +174,35 @@ static BOOL OnDirectoryCommand(HWND dialog, WORD id)
     case IDC_CANCEL:
         EndDialog(dialog, IDC_CANCEL);
         return TRUE;
-    case IDC_INSTALL: {
-        char typed[260];
-        GetDlgItemTextA(dialog, IDC_DIRECTORY, typed, sizeof typed);
-        MakeDestination(typed);
-        EndDialog(dialog, IDC_INSTALL);
+    case IDC_INSTALL:
+        OnInstall(dialog);
         return TRUE;
-    }
     default:
         return FALSE;
     }
+}
+
+INT_PTR ChooseQuietDestination()
+{
+    char proposed[MAX_PATH];
+    const char *typed = Globals.szGivenDest;
+    if (typed[0] == '\0') {
+        ProposeDestination(proposed, sizeof proposed);
+        typed = proposed;
+    }
+    if (!MakeDestination(typed)) {
+        LogMessage(IDS_TOOLONG, Globals.szTarget);
+        Globals.exitCode = EXIT_NOT_STARTED;
+        return IDC_CANCEL;
+    }
+    LogLine(IDS_LOG_DEST, Globals.szDestDir);
+    unsigned long long freeBytes = 0;
+    if (CheckFreeSpace(&freeBytes) == SPACE_SHORT) {
+        LogLine(IDS_LOG_SHORT, Globals.szDestDir);
+        Globals.exitCode = EXIT_NO_SPACE;
+        return IDC_CANCEL;
+    }
+    return IDC_INSTALL;
 }
 
 INT_PTR CALLBACK DirectoryDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)

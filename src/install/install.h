@@ -5,6 +5,15 @@
 #include <windows.h>
 #include <cstdint>
 
+// Exit codes of Install.exe, for whoever started it.
+enum {
+    EXIT_INSTALLED = 0,    // nothing failed
+    EXIT_FAILURES = 1,     // installed, with failures
+    EXIT_ABANDONED = 2,    // Annuler, or the main window closed
+    EXIT_NOT_STARTED = 3,  // no script, a wrong command line, a refused destination
+    EXIT_NO_SPACE = 4,     // unattended, the destination's volume too small
+};
+
 LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Closing chain: each does its own work, then the next link's.
@@ -14,8 +23,19 @@ LRESULT OnReport(HWND hwnd);
 // DIRECTORY dialog
 INT_PTR CALLBACK DirectoryDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 void CenterWindow(HWND parent, HWND dialog);
-// Turns the text typed in the dialog into the full path in szDestDir.
-void MakeDestination(const char *typed);
+// Turns the text typed in the dialog into the full path in szDestDir;
+// false, szDestDir unchanged, when it would not fit whole (the full path,
+// cut at 259 characters, is then in szTarget for the message).
+bool MakeDestination(const char *typed);
+// The destination under /S, without the dialog: /D= or the dialog's
+// proposal, under the same rules. IDC_INSTALL, or IDC_CANCEL with the exit
+// code set (refused, or too little space).
+INT_PTR ChooseQuietDestination();
+
+// Free space (space.cpp): the destination's volume against the pre-scan's
+// total of the files that go under it; both are logged.
+enum SpaceCheck { SPACE_ENOUGH, SPACE_SHORT, SPACE_UNKNOWN };
+SpaceCheck CheckFreeSpace(unsigned long long *freeBytes);
 
 // COPY dialog
 INT_PTR CALLBACK CopyDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -9,9 +9,27 @@
 #include "shell.h"
 #include <dde.h>
 
+static void TakeBulkBuffer()
+{
+    Globals.hBulk = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, COPY_BULK);
+    Globals.pBulk = Globals.hBulk ? static_cast<char *>(GlobalLock(Globals.hBulk)) : nullptr;
+}
+
+static void ReleaseBulkBuffer()
+{
+    if (!Globals.hBulk)
+        return;
+    GlobalUnlock(Globals.hBulk);
+    GlobalFree(Globals.hBulk);
+    Globals.hBulk = nullptr;
+    Globals.pBulk = nullptr;
+}
+
 static void OnStart(HWND hwnd)
 {
-    INT_PTR result = DialogBoxParamA(Globals.hInstance, "Directory", hwnd, DirectoryDlgProc, 0);
+    INT_PTR result = Globals.quiet ? ChooseQuietDestination()
+                                   : DialogBoxParamA(Globals.hInstance, "Directory", hwnd,
+                                                     DirectoryDlgProc, 0);
     if (result == IDC_CANCEL) {
         DestroyWindow(hwnd);
         return;
@@ -29,7 +47,12 @@ static void OnStart(HWND hwnd)
         Globals.errorCount++;
         return;
     }
-    Globals.hwndCopy = CreateDialogParamA(Globals.hInstance, "Copy", hwnd, CopyDlgProc, 0);
+    // Unattended, no COPY dialog (nothing may become visible) and larger
+    // blocks, when the memory is there.
+    if (Globals.quiet)
+        TakeBulkBuffer();
+    else
+        Globals.hwndCopy = CreateDialogParamA(Globals.hInstance, "Copy", hwnd, CopyDlgProc, 0);
     Globals.cancelled = 0;
     Globals.totalDone = 0;
     Globals.lineLength = 0;
@@ -41,6 +64,7 @@ static void OnEndCopy(HWND hwnd)
 {
     DestroyWindow(Globals.hwndCopy);
     Globals.hwndCopy = nullptr;
+    ReleaseBulkBuffer();
     PostStep(hwnd, Globals.cancelled ? UM_REPORT : UM_SHORTCUTS);
 }
 
@@ -69,14 +93,18 @@ LRESULT OnRegister(HWND hwnd)
 LRESULT OnReport(HWND hwnd)
 {
     UINT text;
-    if (Globals.cancelled)
+    Globals.exitCode = EXIT_INSTALLED;
+    if (Globals.cancelled) {
         text = IDS_CANCELLED;
-    else if (Globals.errorCount != 0)
+        Globals.exitCode = EXIT_ABANDONED;
+    } else if (Globals.errorCount != 0) {
         text = IDS_FAILED;
-    else if (PlatformId() != VER_PLATFORM_WIN32s)
+        Globals.exitCode = EXIT_FAILURES;
+    } else if (PlatformId() != VER_PLATFORM_WIN32s) {
         text = IDS_DONE_WIN95;
-    else
+    } else {
         text = IDS_DONE_WIN32S;
+    }
     ShowMessageArg(Globals.hInstance, Globals.szTitle, Globals.hwndMain, text,
                    Globals.szApplication, MB_ICONINFORMATION);
     return OnDestroy(hwnd);

@@ -38,10 +38,10 @@ static int32_t TrimBlanks(const char *text, int32_t length)
     return length;
 }
 
-int TakeFolder(const char *commandLine, char *dir, int32_t capacity)
+// The first "/" after the program's name, which comes first, quoted or up
+// to a blank: a "/" in it is not one that starts the folder. Null when none.
+static const char *FirstSlash(const char *commandLine)
 {
-    // The program's name comes first, quoted or up to a blank: a "/" in it
-    // is not the one that starts the folder.
     const char *p = commandLine;
     if (*p == '"') {
         p++;
@@ -55,7 +55,36 @@ int TakeFolder(const char *commandLine, char *dir, int32_t capacity)
     }
     while (*p != '\0' && *p != '/')
         p++;
-    if (*p == '\0')
+    return *p == '/' ? p : nullptr;
+}
+
+// After the first "/", "S /" (or "S" alone at the end) is the unattended
+// switch: a folder is always a full path, so no folder reads so. Returns
+// the "/" of the folder (or the end), or null when there is no switch.
+static const char *AfterQuiet(const char *slash)
+{
+    if (slash[1] != 'S' && slash[1] != 's')
+        return nullptr;
+    const char *p = slash + 2;
+    if (p[0] == ' ' && p[1] == '/')
+        return p + 1;
+    while (IsBlank(*p))
+        p++;
+    return *p == '\0' ? p : nullptr;
+}
+
+bool IsQuietCommand(const char *commandLine)
+{
+    const char *slash = FirstSlash(commandLine);
+    return slash && AfterQuiet(slash);
+}
+
+int TakeFolder(const char *commandLine, char *dir, int32_t capacity)
+{
+    const char *p = FirstSlash(commandLine);
+    if (p && AfterQuiet(p))
+        p = AfterQuiet(p);
+    if (!p || *p == '\0')
         return FOLDER_NONE;
 
     // The registered command is unquoted, spaces and all; a typed one may

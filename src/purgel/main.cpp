@@ -5,6 +5,8 @@
 #include "resource.h"
 #include "state.h"
 #include "message.h"
+#include "log.h"
+#include "version.h"
 
 static void LoadStrings()
 {
@@ -23,10 +25,13 @@ static int Show(UINT id, const char *argument, UINT type)
 }
 
 // "Non" is the default button: an Enter pressed by habit removes nothing.
+// Unattended, the question is not put: the command itself asked for the
+// removal, so it is logged as answered "Oui".
 static bool Confirmed()
 {
     UINT id = Purge.pList ? IDS_ASK : IDS_ASK_NOLIST;
-    return Show(id, Purge.szDir, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+    UINT defaultButton = Globals.quiet ? MB_DEFBUTTON1 : MB_DEFBUTTON2;
+    return Show(id, Purge.szDir, MB_YESNO | MB_ICONQUESTION | defaultButton) == IDYES;
 }
 
 // Files, folders, shortcuts, then the registration, which stays while
@@ -59,14 +64,8 @@ static int Report()
     return EXIT_REMOVED;
 }
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
+static int Run()
 {
-    Purge.hInstance = instance;
-    Globals.hInstance = instance;
-    Purge.osVersion.dwOSVersionInfoSize = sizeof Purge.osVersion;
-    GetVersionExA(&Purge.osVersion);
-    LoadStrings();
-
     int found = TakeFolder(GetCommandLineA(), Purge.szDir, sizeof Purge.szDir);
     if (found == FOLDER_NONE) {
         ShowMessage(Purge.hInstance, Purge.szCaption, nullptr, IDS_USAGE, MB_ICONINFORMATION);
@@ -86,5 +85,27 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
         result = Report();
     }
     FreeList();
+    return result;
+}
+
+// With /S nothing is shown: what the boxes would have said goes to
+// Purgel.LOG in the temporary folder, with the exit code.
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
+{
+    Purge.hInstance = instance;
+    Globals.hInstance = instance;
+    Purge.osVersion.dwOSVersionInfoSize = sizeof Purge.osVersion;
+    GetVersionExA(&Purge.osVersion);
+    LoadStrings();
+    const char *commandLine = GetCommandLineA();
+    Globals.quiet = IsQuietCommand(commandLine);
+    if (Globals.quiet && OpenTempLog("Purgel.LOG")) {
+        char path[MAX_PATH] = "";
+        GetModuleFileNameA(instance, path, sizeof path - 1);
+        LogLine(IDS_LOG_PURGEL_START, path, MORVANE_VERSION_TEXT, commandLine);
+    }
+    int result = Run();
+    LogLine(IDS_LOG_END, result);
+    CloseLog();
     return result;
 }

@@ -47,6 +47,8 @@ enum { FOLDER_OK, FOLDER_NONE, FOLDER_TOOLONG };
 
 // Folder names (folder.cpp)
 int TakeFolder(const char *commandLine, char *dir, int32_t capacity);
+// Whether the command line starts with /S: nothing is shown or asked.
+bool IsQuietCommand(const char *commandLine);
 UINT CheckForm(const char *dir);
 int32_t CountComponents(const char *text, int32_t length);
 bool IsWithin(const char *path, const char *folder);

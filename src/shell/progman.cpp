@@ -7,6 +7,7 @@
 #include "message.h"
 #include "script.h"
 #include "resource.h"
+#include "log.h"
 #include <dde.h>
 
 // The block holds the longest command the fields allow, so that no command
@@ -143,7 +144,15 @@ LRESULT OnDdeAck(HWND hwnd, WPARAM wParam, LPARAM lParam)
     FreeDDElParam(WM_DDE_ACK, lParam);
     if (phase != DDE_AWAITING_ACK || reinterpret_cast<HWND>(wParam) != Globals.hwndProgman)
         return 0;
-    // A refused command moves on like an accepted one.
+    // A refused command moves on like an accepted one; the log tells them
+    // apart. The block is ours again, unchanged, once acknowledged.
+    if (const char *command = static_cast<const char *>(GlobalLock(Globals.hDdeCommands))) {
+        DDEACK ack;
+        WORD word = LOWORD(status);
+        CopyMemory(&ack, &word, sizeof ack);
+        LogLine(ack.fAck ? IDS_LOG_DDE_DONE : IDS_LOG_DDE_REFUSED, command);
+        GlobalUnlock(Globals.hDdeCommands);
+    }
     StopWait(hwnd);
     phase = DDE_ACKNOWLEDGED;
     PostStep(hwnd, UM_NEXTITEM);

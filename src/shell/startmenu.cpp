@@ -5,6 +5,7 @@
 #include "message.h"
 #include "script.h"
 #include "resource.h"
+#include "log.h"
 #include <shlobj.h>
 
 int32_t CreateShellLink(const char *target, const char *linkFile,
@@ -60,8 +61,9 @@ static int32_t MakeStartFolder(HWND hwnd)
     }
     JoinPath(Globals.szStartFolder, sizeof Globals.szStartFolder, Globals.szStartFolder,
              Globals.szApplication);
-    if (!CreateDirectoryA(Globals.szStartFolder, nullptr) &&
-        GetLastError() != ERROR_ALREADY_EXISTS) {
+    if (CreateDirectoryA(Globals.szStartFolder, nullptr))
+        LogLine(IDS_LOG_DIRMADE, Globals.szStartFolder);
+    else if (GetLastError() != ERROR_ALREADY_EXISTS) {
         Globals.errorCount++;
         ReleaseCapture();
         ShowMessageArg(Globals.hInstance, Globals.szApplication, hwnd, IDS_CANTCREATE,
@@ -92,11 +94,16 @@ void MakeStartMenuLinks(HWND hwnd)
             CopyText(Globals.szValue, sizeof Globals.szValue, Globals.pValue, Globals.valueLength);
 
         // A link that cannot be made is skipped, neither reported nor counted.
+        // (The log names what was meant: the link file, or the line itself.)
         LinkFields fields;
         if (ReadLinkFields(Globals.szDestDir, Globals.szStartFolder, Globals.szKey,
-                           Globals.szValue, &fields) == 0)
-            CreateShellLink(fields.target, fields.linkFile, fields.description,
-                            fields.iconPath, fields.iconIndex);
+                           Globals.szValue, &fields) != 0)
+            LogLine(IDS_LOG_NOLINK, Globals.szKey);
+        else if (CreateShellLink(fields.target, fields.linkFile, fields.description,
+                                 fields.iconPath, fields.iconIndex) != 0)
+            LogLine(IDS_LOG_NOLINK, fields.linkFile);
+        else
+            LogLine(IDS_LOG_LINK, fields.linkFile);
         Globals.scriptPos += Globals.lineLength;
     }
     ReleaseCapture();

@@ -41,7 +41,7 @@ box "Install" info OK: Ne peut ouvrir "@DIST@\\MANQUE.TXT" !
 main "Manque"
 dir "Manque" prompt="Installer Morvane dans le répertoire:" edit="C:\\Program Files\\Morvane" size="Cette installation requiert 1 Ko."
 box "Manque" info OK: $FAILED_TEXT
-exit 0
+exit 1
 EOF
 expect_same_file "$DIST_UNIX/A.TXT" "$DIST_UNIX/DEST/A.TXT"
 expect_same_file "$DIST_UNIX/C.TXT" "$DIST_UNIX/DEST/C.TXT"
@@ -74,7 +74,7 @@ main "Bloqué"
 dir "Bloqué" prompt="Installer Morvane dans le répertoire:" edit="C:\\Program Files\\Morvane" size="Cette installation requiert 1 Ko."
 box "Install" error OKCancel: Ne peut ouvrir "@DIST@\\DEST\\A.TXT" !
 box "Bloqué" info OK: $FAILED_TEXT
-exit 0
+exit 1
 EOF
 expect_same_file "$DIST_UNIX/B.TXT" "$DIST_UNIX/DEST/B.TXT"
 expect_same_file "$DIST_UNIX/C.TXT" "$DIST_UNIX/DEST/C.TXT"
@@ -93,7 +93,7 @@ dir "Bloqué" prompt="Installer Morvane dans le répertoire:" edit="C:\\Program 
 box "Install" error OKCancel: Ne peut ouvrir "@DIST@\\DEST\\A.TXT" !
 copy file="A.TXT : Premier" filepct="0 %" totalpct="0 %"
 box "Bloqué" info OK: $FAILED_TEXT
-exit 0
+exit 1
 EOF
 check "no later file copied" test ! -e "$DIST_UNIX/DEST/B.TXT" -a ! -e "$DIST_UNIX/DEST/C.TXT"
 expect_unregistered
@@ -128,7 +128,7 @@ dir "Répertoire" prompt="Installer Morvane dans le répertoire:" edit="" size="
 box "Install" error OK: Ne peut créer "@DIST@\\DEST\\sub\\deep" !
 box "Install" error OKCancel: Ne peut ouvrir "@DIST@\\DEST\\sub\\deep\\F.TXT" !
 box "Répertoire" info OK: $FAILED_TEXT
-exit 0
+exit 1
 EOF
 expect_same_file "$DIST_UNIX/G.TXT" "$DIST_UNIX/DEST/G.TXT"
 
@@ -213,7 +213,7 @@ main "Annuler"
 dir "Annuler" prompt="Installer Morvane Annulé dans le répertoire:" edit="C:\Program Files\Morvane Annulé" size="Cette installation requiert 16385 Ko."
 copy cancel file="GRAND.DAT : Grand fichier"
 box "Annuler" info OK: Installation abandonnée.
-exit 0
+exit 2
 EOF
 check "the large file is partly written" is_prefix "$DIST_UNIX/DEST/GRAND.DAT" "$DIST_UNIX/GRAND.DAT"
 check "no later file copied" test ! -e "$DIST_UNIX/DEST/APRES.TXT"
@@ -255,7 +255,7 @@ main "Disque plein"
 dir "Disque plein" prompt="Installer Morvane dans le répertoire:" edit="C:\\Program Files\\Morvane" size="Cette installation requiert 201 Ko."
 box "Install" error OK: Ne peut écrire "@DIST@\\DEST\\PLEIN.DAT" !
 box "Disque plein" info OK: $FAILED_TEXT
-exit 0
+exit 1
 EOF
 check "the full file holds what fitted" is_prefix "$DIST_UNIX/DEST/PLEIN.DAT" "$DIST_UNIX/PLEIN.DAT"
 expect_same_file "$DIST_UNIX/APRES.TXT" "$DIST_UNIX/DEST/APRES.TXT"

@@ -26,7 +26,7 @@ $APP_PATHS | @ | sz $want\\Morvane.exe
 EOF
 }
 
-scenario "Annuler, Esc and the close box end the run: no closing message, exit 0, no registry"
+scenario "Annuler, Esc and the close box end the run: no closing message, exit 2, no registry"
 empty_dist
 for way in cancel esc close; do
     run win95 <<EOF
@@ -114,8 +114,35 @@ typed 'Sous Rép\..\x/y ' '@DIST@\Sous Rép\..\x/y '
 typed '' '@DIST@\'
 typed 'APP' 'C:\APP' -cwd 'C:\'
 
-scenario "typed forms: the destination keeps at most 127 characters"
-long=$(printf 'R%.0s' $(seq 1 200))
-typed "C:\\$long" "C:\\${long:0:124}"
+scenario "a destination over 127 characters is never cut: a box, the dialog stays; 127 are taken"
+# 128 characters in words, so that the box wraps them within the screen.
+long="$(printf 'Dossier %.0s' $(seq 1 15))Fin12"
+run win95 <<EOF
+dir type C:\\$long
+box OK
+dir type C:\\${long:0:124}
+box OK
+EOF
+expect <<EOF
+$(opening_lines 'Destination' 'Morvane' 'C:\Program Files\Morvane' 0)
+box "Install" error OK: Le chemin "C:\\$long" est trop long ! Il doit compter 127 caractères au plus.
+dir "Destination" prompt="Installer Morvane dans le répertoire:" edit="C:\\$long" size="Cette installation requiert 0 Ko."
+box "Destination" info OK: Installation terminée normalement. Un dossier "Morvane" a été créé dans votre menu "Démarrer\programmes"...
+exit 0
+EOF
+expect_reg <<EOF
+$APP_PATHS | @ | sz C:\\${long:0:124}\\Morvane.exe
+EOF
+
+scenario "/D= opens the dialog with its path, spaces and all, and /LOG= keeps a log of the dialog's run"
+run nt40 -cmdline "\"$DIST\\$EXE\" /log=$DIST\\DIALOG.LOG /D=C:\\Mon   Produit " <<'EOF'
+dir keep
+box OK
+EOF
+expect_done 'Destination' 'Morvane' 'C:\Mon   Produit' 0
+expect_reg <<EOF
+$APP_PATHS | @ | sz C:\\Mon   Produit\\Morvane.exe
+EOF
+check "the log ends with the exit code" bash -c "tail -1 '$DIST_UNIX/DIALOG.LOG' | grep -q 'Fin, code de sortie 0'"
 
 finish

@@ -21,7 +21,11 @@
 #   typed_run VERSION TEXT [ROBOT OPTIONS]
 #                                   run whose plan types TEXT in the DIRECTORY
 #                                   dialog and presses OK in the closing box
-#   run_purgel VERSION COMMAND_LINE <<EOF
+#   quiet_run VERSION ARGUMENTS [ROBOT OPTIONS]
+#                                   run of "$DIST\$EXE" ARGUMENTS (such as
+#                                   /S /D=...) with no plan, in which no window
+#                                   may become visible (robot -windows none)
+#   run_purgel VERSION COMMAND_LINE [ROBOT OPTIONS] <<EOF
 #                                   the plan for the uninstaller, started as
 #                                   @WINDIR@\Purgel.exe with exactly that
 #                                   command line; no key is deleted first;
@@ -35,7 +39,7 @@
 #                                   closing box of the last run's version
 #   expect_left_at_dir TITLE APPLICATION EDIT KO
 #                                   the same for a run that ended in the
-#                                   DIRECTORY dialog: no closing box
+#                                   DIRECTORY dialog: no closing box, exit 2
 #   expect_unregistered             none of the product's three registry
 #                                   values is there
 #   expect_reg <<EOF                registry values, one per line:
@@ -176,14 +180,21 @@ run() {
     read_transcript
 }
 
+quiet_run() {
+    local version=$1 arguments=$2
+    shift 2
+    run "$version" -windows none -cmdline "\"$DIST\\$EXE\" $arguments" "$@" </dev/null
+}
+
 run_purgel() {
     local version=$1 command_line=$2
+    shift 2
     CWD=""
     fill | to_ansi >"$DIST_UNIX/plan.txt"
     rm -f "$DIST_UNIX/transcript.txt"
     ROBOT_STATUS=0
     # Wine reads the command line in the locale's character set.
-    LC_ALL=C.UTF-8 wine "$ROBOT" -version "$version" -cmdline "$command_line" \
+    LC_ALL=C.UTF-8 wine "$ROBOT" -version "$version" -cmdline "$command_line" "$@" \
         "$WINDIR\\Purgel.exe" "$DIST\\plan.txt" "$DIST\\transcript.txt" \
         >"$DIST_UNIX/robot.log" 2>&1 </dev/null || ROBOT_STATUS=$?
     read_transcript
@@ -231,7 +242,7 @@ expect_done() {
 }
 
 expect_left_at_dir() {
-    expect < <(opening_lines "$@"; echo 'exit 0')
+    expect < <(opening_lines "$@"; echo 'exit 2')
 }
 
 expect_unregistered() {

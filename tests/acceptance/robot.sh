@@ -42,7 +42,7 @@ expect -fails <<'EOF'
 box "Install" info OK: Ne peut ouvrir "@DIST@\ABSENT.TXT" !
 main "Robot"
 dir "Robot" prompt="Installer  dans le répertoire:" edit="" size="Cette installation requiert 0 Ko."
-exit 0
+exit 2
 missing box OK
 EOF
 
@@ -58,8 +58,15 @@ expect <<'EOF'
 box "Install" info OK: Ne peut ouvrir "@DIST@\ABSENT.TXT" !
 main "Robot"
 dir "Robot" prompt="Installer  dans le répertoire:" edit="" size="Cette installation requiert 0 Ko."
-exit 0
+exit 2
 EOF
+
+scenario "-windows none: the first window that becomes visible fails the run; the installer is stopped"
+quiet_run win31 ''
+expect -fails <<'EOF'
+visible box "Install" info OK: Ne peut ouvrir "@DIST@\ABSENT.TXT" !
+EOF
+check "installer left running after a visible window" bash -c "! pgrep -f '$pattern' >/dev/null"
 
 scenario "a plan line the robot does not know stops the run"
 run win31 <<'EOF'

@@ -135,7 +135,7 @@ expect <<'EOF'
 main "Fermeture"
 dir "Fermeture" prompt="Installer Fermeture dans le répertoire:" edit="C:\Program Files\Fermeture" size="Cette installation requiert 19532 Ko."
 copy at file="GRAND.DAT : Grand"
-exit 0
+exit 2
 EOF
 expect_same_file "$DIST_UNIX/PETIT.DAT" "$DIST_UNIX/DEST/PETIT.DAT"
 size=$(stat -c %s "$DIST_UNIX/DEST/GRAND.DAT" 2>/dev/null || echo 0)

@@ -57,7 +57,7 @@ main "Installation de Morvane"
 dir "Installation de Morvane" prompt="Installer Morvane dans le répertoire:" edit="" size="Cette installation requiert 0 Ko."
 box "Installation de Morvane" error OK: Impossible de communiquer avec le Gestionnaire de Programmes !
 box "Installation de Morvane" info OK: L'installation n'a pas été exécutée correctement dans sa totalité ! Il est préférable de réinstaller après correction !
-exit 0
+exit 1
 EOF
 }
 

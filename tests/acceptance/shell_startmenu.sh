@@ -156,7 +156,7 @@ main "Installation de Morvane"
 dir "Installation de Morvane" prompt="Installer Morvane dans le répertoire:" edit="C:\\Program Files\\Morvane" size="Cette installation requiert 0 Ko."
 box "Morvane" error OK: Ne peut créer "$SUITE_WIN\\absent\\Programs\\Morvane" !
 box "Installation de Morvane" info OK: $FAILED_TEXT
-exit 0
+exit 1
 EOF
 check "nothing made under the programs folder" test ! -e "$FOLDER_UNIX"
 expect_reg <<EOF
@@ -179,7 +179,7 @@ main "Installation de Morvane"
 dir "Installation de Morvane" prompt="Installer Morvane dans le répertoire:" edit="C:\\Program Files\\Morvane" size="Cette installation requiert 0 Ko."
 box "Morvane" error OK: Ne peut créer "Morvane" !
 box "Installation de Morvane" info OK: $FAILED_TEXT
-exit 0
+exit 1
 EOF
 check "nothing made under the programs folder" test ! -e "$FOLDER_UNIX"
 

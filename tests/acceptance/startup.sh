@@ -1,15 +1,15 @@
 # Start-up: the script beside the installer, its two required sections,
-# the files it lists, and the exit code when start-up stops.
+# the files it lists, and the exit code when start-up stops (3: the run never started).
 . "$(dirname "$0")/lib.sh"
 
-scenario "no script: FileRead reports the .INF path, exit 1"
+scenario "no script: FileRead reports the .INF path, exit 3 (did not start)"
 new_dist PROG.EXE
 run win95 <<'EOF'
 box OK
 EOF
 expect <<'EOF'
 box "Install" error OK: Ne peut ouvrir "@DIST@\PROG.INF" !
-exit 1
+exit 3
 EOF
 
 scenario "installer name without extension: the script is NAME.INF"
@@ -19,7 +19,7 @@ box OK
 EOF
 expect <<'EOF'
 box "Install" error OK: Ne peut ouvrir "@DIST@\SETUP.INF" !
-exit 1
+exit 3
 EOF
 inf SETUP.INF <<'EOF'
 [Install]
@@ -43,7 +43,7 @@ dir cancel
 EOF
 expect_left_at_dir 'Minuscules' '' 'C:\Program Files\' 0
 
-scenario "empty script: no [Install], exit 1"
+scenario "empty script: no [Install], exit 3"
 new_dist
 : >"$DIST_UNIX/PROG.INF"
 run win95 <<'EOF'
@@ -51,10 +51,10 @@ box OK
 EOF
 expect <<'EOF'
 box "Install" info OK: La section [Install] n'existe pas !
-exit 1
+exit 3
 EOF
 
-scenario "no [Install] (only a look-alike header), exit 1"
+scenario "no [Install] (only a look-alike header), exit 3"
 new_dist
 inf <<'EOF'
 [install]
@@ -67,10 +67,10 @@ box OK
 EOF
 expect <<'EOF'
 box "Install" info OK: La section [Install] n'existe pas !
-exit 1
+exit 3
 EOF
 
-scenario "no [Fichiers], exit 1, nothing shown after"
+scenario "no [Fichiers], exit 3, nothing shown after"
 new_dist
 inf <<'EOF'
 [Install]
@@ -83,7 +83,7 @@ box OK
 EOF
 expect <<'EOF'
 box "Install" info OK: La section [Fichiers] n'existe pas !
-exit 1
+exit 3
 EOF
 
 scenario "missing files on Windows 95: one box each, in order, before the main window; lines naming no file pass"
@@ -115,7 +115,7 @@ box "Install" info OK: Ne peut ouvrir "@DIST@\C.DLL" !
 box "Install" info OK: Ne peut ouvrir "@DIST@\SOUS\D.TXT" !
 main "Fichiers manquants"
 dir "Fichiers manquants" prompt="Installer Morvane dans le répertoire:" edit="C:\Program Files\Morvane" size="Cette installation requiert 1 Ko."
-exit 0
+exit 2
 EOF
 
 scenario "missing files on Win32s: a %-file is neither probed nor reported; closing text 10"
@@ -131,7 +131,7 @@ box "Install" info OK: Ne peut ouvrir "@DIST@\SOUS\D.TXT" !
 main "Fichiers manquants"
 dir "Fichiers manquants" prompt="Installer Morvane dans le répertoire:" edit="" size="Cette installation requiert 1 Ko."
 box "Fichiers manquants" info OK: L'installation n'a pas été exécutée correctement dans sa totalité ! Il est préférable de réinstaller après correction !
-exit 0
+exit 1
 EOF
 
 finish

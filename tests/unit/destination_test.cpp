@@ -43,16 +43,22 @@ TEST(Destination, RelativeFormsHangBelowTheCurrentDirectory)
     EXPECT_EQ("C:\\APP", Destination("APP", "C:\\"));
 }
 
-TEST(Destination, LongResultsAreCutAt127Characters)
+// A destination is taken whole or not at all: 127 characters fit, 128 and a
+// text too long even for the scratch path do not, and leave it unchanged.
+TEST(Destination, LongResultsAreRefusedNeverCut)
 {
-    std::string typed = "D:\\" + std::string(250, 'x');
-    std::string result = Destination(typed.c_str());
-    EXPECT_EQ(127u, result.size());
-    EXPECT_EQ(typed.substr(0, 127), result);
+    std::string fits = "D:\\" + std::string(124, 'x');
+    EXPECT_EQ(fits, Destination(fits.c_str()));
+    for (size_t length : { 125u, 300u }) {
+        std::string typed = "D:\\" + std::string(length, 'x');
+        std::string result = Destination(typed.c_str());
+        EXPECT_EQ(std::string(127, 'G'), result) << length;
+        EXPECT_EQ(typed.substr(0, 259), std::string(Globals.szTarget)) << length;
+    }
 }
 
 // A current directory longer than the destination can hold is still read
-// whole; the joined path is cut like any other, never mixed with old text.
+// whole; the joined path is refused like any other, never mixed with old text.
 TEST(Destination, LongCurrentDirectoryNeverLeavesStaleText)
 {
     char temp[MAX_PATH];
@@ -62,8 +68,8 @@ TEST(Destination, LongCurrentDirectoryNeverLeavesStaleText)
     dir += "\\" + std::string(80, 'e');
     ASSERT_TRUE(CreateDirectoryA(dir.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
     std::string result = Destination("APP", dir.c_str());
-    EXPECT_EQ((dir + "\\APP").substr(0, 127), result);
-    EXPECT_EQ(std::string::npos, result.find('G'));
+    EXPECT_EQ(std::string(127, 'G'), result);
+    EXPECT_EQ(dir + "\\APP", std::string(Globals.szTarget));
     RemoveDirectoryA(dir.c_str());
 }
 

@@ -35,6 +35,20 @@ TEST(TakeFolder, EverythingAfterTheFirstSlashBehindTheProgram)
     EXPECT_EQ("<too long>", Folder("P.EXE /C:\\" + std::string(300, 'x')));
 }
 
+// "S /" right after the first "/" is the unattended switch, in either case,
+// and so is a lone "S"; anything else there is the start of the folder.
+TEST(TakeFolder, UnattendedSwitchBeforeTheFolder)
+{
+    EXPECT_EQ("C:\\a b", Folder("P.EXE /S /C:\\a b"));
+    EXPECT_TRUE(IsQuietCommand("P.EXE /s /C:\\a b"));
+    EXPECT_EQ("<none>", Folder("P.EXE /S "));
+    EXPECT_TRUE(IsQuietCommand("\"C:/x y/P.EXE\" /S "));
+    EXPECT_EQ("S\\C:\\a", Folder("P.EXE /S/C:\\a"));
+    EXPECT_FALSE(IsQuietCommand("P.EXE /S/C:\\a"));
+    EXPECT_FALSE(IsQuietCommand("P.EXE /Sauvegarde /C:\\a"));
+    EXPECT_FALSE(IsQuietCommand("C:\\WINDOWS\\Purgel.exe /C:\\S /x"));
+}
+
 TEST(CheckForm, OnlyAFullPlainFolderBelowARoot)
 {
     const struct { const char *dir; UINT id; } cases[] = {

@@ -207,10 +207,13 @@ TEST(Registration, WritesTheThreeValuesWithTheirByteCounts)
     EXPECT_EQ("C:\\Produit\\Morvane.exe", raw(appPaths, nullptr));
     EXPECT_EQ("Morvane", raw(uninstall, "DisplayName"));
     EXPECT_EQ(std::string(windows) + "\\Purgel.exe /C:\\Produit", raw(uninstall, "UninstallString"));
-    // Counted without the terminator: 22, 7 and the uninstall command's length.
+    // Counted without the terminator: 22, 7 and the uninstall command's length;
+    // the entry's further values come after these three, which stay as they are.
     std::vector<std::pair<std::string, DWORD>> expected = {
         { "@", 22 }, { "DisplayName", 7 },
         { "UninstallString", static_cast<DWORD>(strlen(windows) + 23) } };
+    ASSERT_LE(expected.size(), setCalls.size());
+    setCalls.resize(expected.size());
     EXPECT_EQ(expected, setCalls);
     DeleteTree(HKEY_LOCAL_MACHINE, uninstall);
     DeleteTree(HKEY_LOCAL_MACHINE, appPaths);

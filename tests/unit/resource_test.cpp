@@ -99,6 +99,31 @@ const StringSpec kStrings[] = {
     {2053, "%s: Ne peut acc\xe9" "der \xe0 la m\xe9moire !"},
     {2054, "%s: Ne peut cr\xe9" "er la bitmap !"},
     {2055, "La section [%s] n'existe pas !"},
+    {2056, "Utilisation : %s [/S] [/LOG=fichier] [/D=r\xe9pertoire]\x0a\x0a/S : sans fen\xeatre ni question\x0a/LOG= : journal de l'installation\x0a/D= : r\xe9pertoire de destination, en dernier"},
+    {2057, "Le chemin \"%s\" est trop long ! Il doit compter 127 caract\xe8res au plus."},
+    {2058, "Place insuffisante dans \"%s\" ! Cette installation requiert %s Ko, mais seuls %s Ko sont libres. Installer quand m\xeame ?"},
+    {3000, "Message \"%s\" : %s (r\xe9ponse : %s)"},
+    {3001, "OK"},
+    {3002, "Annuler"},
+    {3003, "Oui"},
+    {3004, "Non"},
+    {3005, "Fin, code de sortie %d"},
+    {3010, "Installation : %s ; script %s ; syst\xe8me %s %lu.%lu ; version %s ; ligne de commande : \"%s\""},
+    {3011, "Win32s"},
+    {3012, "Windows 95"},
+    {3013, "Windows NT"},
+    {3014, "Destination : %s"},
+    {3015, "Espace : %s Ko requis, %s Ko libres sur le volume de \"%s\""},
+    {3016, "Espace : %s Ko requis, place libre inconnue sur le volume de \"%s\""},
+    {3017, "Place insuffisante dans \"%s\" : rien n'a \xe9t\xe9 install\xe9"},
+    {3018, "Copi\xe9 : %s (%ld octets)"},
+    {3019, "R\xe9pertoire cr\xe9\xe9 : %s"},
+    {3020, "Raccourci cr\xe9\xe9 : %s"},
+    {3021, "Raccourci non cr\xe9\xe9 : %s"},
+    {3022, "Gestionnaire de Programmes : %s ex\xe9" "cut\xe9"},
+    {3023, "Gestionnaire de Programmes : %s refus\xe9"},
+    {3024, "Registre : %s, %s = %s"},
+    {3025, "Registre : %s, %s non \xe9" "crit (erreur %ld)"},
 };
 
 // Little-endian reader over a resource's bytes; every read is bounds-checked.
@@ -286,8 +311,8 @@ TEST_F(InstallResources, NoOtherTextsExist)
         known.insert(s.id);
     std::set<std::string> blocks;
     EnumResourceNamesA(module_, RT_STRING, CollectName, reinterpret_cast<LONG_PTR>(&blocks));
-    EXPECT_EQ((std::set<std::string>{"#1", "#2", "#128", "#129"}), blocks);
-    for (UINT block : {1u, 2u, 128u, 129u}) {
+    EXPECT_EQ((std::set<std::string>{"#1", "#2", "#128", "#129", "#188", "#189", "#190"}), blocks);
+    for (UINT block : {1u, 2u, 128u, 129u, 188u, 189u, 190u}) {
         for (UINT id = (block - 1) * 16; id < block * 16; id++) {
             if (known.count(id))
                 continue;

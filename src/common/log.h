@@ -1,0 +1,27 @@
+// The run's log: one line per event, dated, appended to a file in the
+// ANSI code page with CR LF. Texts come from the string table.
+#ifndef MORVANE_LOG_H
+#define MORVANE_LOG_H
+
+#include <windows.h>
+#include "log_res.h"
+
+// Opens path for appending; false when it cannot be (the run goes on
+// without a log, and nothing says so).
+bool OpenLog(const char *path);
+// The log in the temporary folder under name; false when there is none.
+bool OpenTempLog(const char *name);
+void CloseLog();
+
+// Formats string id (a format of the program's own) with the arguments and
+// writes it as one line.
+void LogLine(UINT id, ...);
+// Writes a text as one line; control characters become blanks.
+void LogText(const char *text);
+// Writes string id formatted with one text, as a message box would show it.
+void LogMessage(UINT id, const char *argument);
+
+// Writes a number of bytes as kilobytes, rounded up or down, in decimal.
+void KoText(unsigned long long bytes, bool roundUp, char *text, int capacity);
+
+#endif
