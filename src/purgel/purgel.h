@@ -5,6 +5,7 @@
 
 #include <windows.h>
 #include <cstdint>
+#include "text.h"
 
 // Exit codes, for whoever started the removal.
 enum {
@@ -45,7 +46,6 @@ enum { FOLDER_OK, FOLDER_NONE, FOLDER_TOOLONG };
 // Folder names (folder.cpp)
 int TakeFolder(const char *commandLine, char *dir, int32_t capacity);
 UINT CheckForm(const char *dir);
-int32_t CountComponents(const char *text, int32_t length);
 bool IsWithin(const char *path, const char *folder);
 bool SameName(const char *first, const char *second);
 bool SameParent(const char *first, const char *second);

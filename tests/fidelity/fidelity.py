@@ -1,0 +1,742 @@
+#!/usr/bin/env python3
+"""Differential test of mkdist check against the real installer.
+
+Each case is a sound distribution with one or two author mistakes, and
+what its author meant: the files, where they go, the links. It is checked
+by mkdist, then installed by Install.exe under Wine with the defaults (the
+proposed folder kept, OK to every box) and, when it carries its removal,
+removed by the command the installation registered. The installation went
+wrong when, against what the author meant, a box other than the closing one
+showed, the closing text said it failed, a file or link was lost or made
+otherwise, something was written outside the destination, the Start-menu
+folder and the Windows directory, or the removal left something. mkdist
+must give an error exactly then, and state the dialog's size.
+
+Run by run.sh, which sets up Wine. Prints one line per case and the counts;
+exits 1 on any disagreement.
+"""
+import argparse
+import codecs
+import os
+import shutil
+import subprocess
+import sys
+
+BUILD = os.environ['MORVANE_BUILD']
+PREFIX = os.environ['WINEPREFIX']
+DRIVE_C = os.path.join(PREFIX, 'drive_c')
+WORK_WIN = 'C:\\fid'
+WORK = os.path.join(DRIVE_C, 'fid')
+# Install.exe, Purgel.exe and mkdist: the build's, or those of another
+# build to compare with.
+BIN = os.environ.get('FIDELITY_BIN') or BUILD
+ROBOT = os.path.join(BUILD, 'robot.exe')
+LINKINFO = os.path.join(BUILD, 'linkinfo.exe')
+APP_PATHS = 'HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Morvane.exe'
+UNINSTALL = 'HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Morvane'
+# The longest usual folders, which mkdist assumes: set in the prefix by run.sh.
+PROGRAMS = os.environ['FIDELITY_PROGRAMS']
+WINDIR = 'C:\\windows'
+# Files of the Windows directory kept aside and put back after each run.
+KEPT = ['win.ini', 'system.ini']
+
+
+def unix(win):
+    """The prefix's Unix path of a C: path, letter case resolved as Windows does."""
+    parts = [p for p in win[2:].replace('/', '\\').split('\\') if p not in ('', '.')]
+    path = DRIVE_C
+    for part in parts:
+        if part == '..':
+            path = os.path.dirname(path) if path != DRIVE_C else path
+            continue
+        exact = os.path.join(path, part)
+        if not os.path.exists(exact) and os.path.isdir(path):
+            for name in os.listdir(path):
+                if name.lower() == part.lower():
+                    exact = os.path.join(path, name)
+                    break
+        path = exact
+    return path
+
+
+def norm(win):
+    """A Windows path as Windows resolves it, for comparison."""
+    out = []
+    for part in win.replace('/', '\\').split('\\'):
+        if part in ('', '.'):
+            continue
+        if part == '..':
+            if len(out) > 1:
+                out.pop()
+            continue
+        out.append(part)
+    return '\\'.join(out).upper()
+
+
+# ---------------------------------------------------------------- the cases
+
+class File:
+    """One [Fichiers] line: value, the file on the medium, where it is meant to go."""
+    def __init__(self, desc, value, size=300, disk='auto', want='auto', raw=None):
+        self.desc, self.value, self.size, self.raw = desc, value, size, raw
+        text = value if value is not None else raw
+        windows = text.startswith('%')
+        rel = text[1:] if windows else text
+        parts = [x for x in rel.replace('/', '\\').split('\\') if x not in ('', '.')]
+        self.disk = '/'.join(parts) if disk == 'auto' else disk
+        if want == 'auto':
+            want = ('win' if windows else 'dest', rel)
+        self.want = want
+
+    def line(self):
+        return self.raw if self.raw is not None else '%s=%s' % (self.desc, self.value)
+
+
+class Link:
+    """One [Groupe] line and the link its author meant."""
+    def __init__(self, name, value, raw=None, want='auto'):
+        self.name, self.value, self.raw = name, value, raw
+        if want == 'auto':
+            fields = (value[2:] if value.startswith('%\\') else value).split(',')
+            fields += [''] * (4 - len(fields))
+            icon = fields[2]
+            if icon.startswith('%'):
+                icon = icon[1:]
+            want = {'name': name if name.upper().endswith('.LNK') else name + '.lnk',
+                    'target': fields[0], 'desc': fields[1],
+                    'icon': icon, 'index': fields[3] or '0'}
+        self.want = want
+
+    def line(self):
+        return self.raw if self.raw is not None else '%s=%s' % (self.name, self.value)
+
+
+class Dist:
+    def __init__(self):
+        self.install = [('Application', 'Morvane'), ('Titre', 'Installation de Morvane'),
+                        ('Répertoire', 'C:\\MORVANE'), ('Groupe', 'MORVANE.GRP')]
+        self.files = [File('Lisez-moi', 'LISEZMOI.TXT'), File('Guide', 'AIDE\\GUIDE.TXT', 5000),
+                      File('Programme', 'MORVANE.EXE', 20000)]
+        self.removal = True
+        self.links = [Link('Lisez-moi.lnk', '%\\LISEZMOI.TXT,Lisez-moi de Morvane,%\\LISEZMOI.TXT,0'),
+                      Link('Guide.lnk', '%\\AIDE\\GUIDE.TXT,Guide de Morvane,,0')]
+        self.group = True
+        self.before = []           # lines before [Install]
+        self.after = []            # lines after the last section
+        self.eol = '\r\n'
+        self.post = None           # bytes -> bytes, on the whole script
+        self.extra = {}            # further files on the medium: path -> bytes
+        self.purgel_list = None    # PURGEL.LST lines when not the [Fichiers] copy
+        self.install_raw = None    # the [Install] lines, raw
+
+    def file_lines(self):
+        lines = [f.line() for f in self.files]
+        if self.removal:
+            lines += ['Désinstallation=%PURGEL.EXE', 'Liste=PURGEL.LST']
+        return lines
+
+    def script(self):
+        lines = list(self.before) + ['[Install]']
+        lines += self.install_raw if self.install_raw is not None else \
+            ['%s=%s' % kv for kv in self.install]
+        lines += ['[Fichiers]'] + self.file_lines()
+        if self.group:
+            lines += ['[Groupe]'] + [l.line() for l in self.links]
+        lines += self.after
+        data = ''.join(l + self.eol for l in lines).encode('cp1252', 'latin1')
+        return self.post(data) if self.post else data
+
+    def application(self):
+        """The Application as the installer reads it, from the script's bytes."""
+        for line in self.script().split(b'\n'):
+            if line.startswith(b'Application='):
+                return line[12:].rstrip(b'\r').decode('cp1252', 'latin1')[:127]
+        return ''
+
+
+def latin1(error):
+    """The bytes that code page 1252 leaves undefined, kept as they are."""
+    part = error.object[error.start:error.end]
+    if isinstance(error, UnicodeDecodeError):
+        return part.decode('latin-1'), error.end
+    return part.encode('latin-1'), error.end
+
+
+codecs.register_error('latin1', latin1)
+
+
+def contents(path, size):
+    seed = path.encode('utf-8')
+    block = (seed + b'\r\n' + bytes(range(32, 127))) * (size // 100 + 1)
+    return block[:size]
+
+
+def cases():
+    """(name, in the make check sample, Dist)."""
+    out = []
+
+    def case(name, sample=False):
+        def wrap(fn):
+            d = Dist()
+            fn(d)
+            out.append((name, sample, d))
+            return fn
+        return wrap
+
+    # Sound distributions and mistakes that change nothing that matters.
+    @case('sound', True)
+    def _(d): pass
+
+    @case('lf-line-ends')
+    def _(d): d.eol = '\n'
+
+    @case('no-group')
+    def _(d): d.group = False
+
+    @case('no-removal')
+    def _(d): d.removal = False
+
+    @case('bom-before-comment', True)
+    def _(d):
+        d.before = ['; Morvane']
+        d.post = lambda b: b'\xef\xbb\xbf' + b
+
+    @case('utf8-in-comment')
+    def _(d):
+        d.before = ['; Données']
+        d.post = lambda b: b.replace('; Données'.encode('cp1252', 'latin1'), '; Données'.encode('utf-8'))
+
+    @case('undefined-bytes-in-texts', True)
+    def _(d):
+        d.install[1] = ('Titre', 'Installation de Morvane \x81\x8d')
+        d.files[0] = File('Lisez-moi \x8f\x90\x9d', 'LISEZMOI.TXT')
+
+    @case('nul-after-last-line')
+    def _(d): d.post = lambda b: b + b'\x00'
+
+    @case('ctrl-z-after-last-line', True)
+    def _(d): d.post = lambda b: b + b'\x1a'
+
+    @case('ctrl-z-after-files')
+    def _(d):
+        d.group = False
+        d.post = lambda b: b + b'\x1a'
+
+    @case('case-differs', True)
+    def _(d): d.files[1] = File('Guide', 'aide\\guide.txt', 5000, disk='AIDE/GUIDE.TXT')
+
+    @case('percent-backslash', True)
+    def _(d): d.files.append(File('Bibliothèque', '%\\MORVFID.DLL', disk='MORVFID.DLL'))
+
+    @case('percent-file')
+    def _(d): d.files.append(File('Bibliothèque', '%MORVFID.DLL'))
+
+    @case('percent-system-folder')
+    def _(d): d.files.append(File('Pilote', '%SYSTEM\\MORVFID.DRV', disk='SYSTEM/MORVFID.DRV'))
+
+    @case('long-title', True)
+    def _(d): d.install[1] = ('Titre', 'Installation de Morvane ' + 'x' * 130)
+
+    @case('no-title')
+    def _(d): del d.install[1]
+
+    @case('key-by-prefix')
+    def _(d): d.install[1] = ('TitreX', 'Installation')
+
+    @case('unknown-key')
+    def _(d): d.install.append(('Couleur', 'bleu'))
+
+    @case('key-twice')
+    def _(d): d.install.append(('Titre', 'Autre titre'))
+
+    @case('group-key-comma')
+    def _(d): d.install[3] = ('Groupe', 'MORV,ANE.GRP')
+
+    @case('dot-part')
+    def _(d): d.files[1] = File('Guide', 'AIDE\\.\\GUIDE.TXT', 5000)
+
+    @case('double-backslash')
+    def _(d): d.files[1] = File('Guide', 'AIDE\\\\GUIDE.TXT', 5000)
+
+    @case('leading-backslash-no-removal', True)
+    def _(d):
+        d.removal = False
+        d.files[0] = File('Lisez-moi', '\\LISEZMOI.TXT')
+
+    @case('link-without-icon')
+    def _(d): d.links[0] = Link('Lisez-moi.lnk', '%\\LISEZMOI.TXT,Lisez-moi de Morvane,,0')
+
+    @case('link-icon-index')
+    def _(d): d.links[0] = Link('Lisez-moi.lnk', '%\\MORVANE.EXE,Morvane,%\\MORVANE.EXE,3')
+
+    @case('link-absolute-icon')
+    def _(d): d.links[0] = Link('Lisez-moi.lnk', '%\\LISEZMOI.TXT,Lisez-moi,C:\\windows\\notepad.exe,0')
+
+    @case('comment-after-last-link')
+    def _(d): d.after = ['; fin']
+
+    @case('blank-and-comment-in-files')
+    def _(d):
+        d.files.insert(1, File(None, None, raw=''))
+        d.files.insert(2, File(None, None, raw='; guide'))
+        d.files[1].want = d.files[2].want = None
+
+    @case('application-with-blank')
+    def _(d): d.install[0] = ('Application', 'Morvane Pro')
+
+    @case('application-43')
+    def _(d): d.install[0] = ('Application', 'Morvane ' + 'a' * 35)
+
+    @case('application-utf8')
+    def _(d):
+        d.install[0] = ('Application', 'Démo')
+        d.post = lambda b: b.replace('Application=Démo'.encode('cp1252', 'latin1'),
+                                     'Application=Démo'.encode('utf-8'))
+
+    @case('line-before-sections')
+    def _(d): d.before = ['Morvane']
+
+    @case('unknown-section-at-end')
+    def _(d): d.after = ['[Notes]', 'a=b']
+
+    @case('lone-equals-in-files')
+    def _(d):
+        d.files.append(File(None, None, raw='='))
+        d.files[-1].want = None
+
+    @case('comma-in-file-description')
+    def _(d): d.files[0] = File('Lisez-moi, vite', 'LISEZMOI.TXT')
+
+    @case('deep-folders')
+    def _(d): d.files.append(File('Note', 'A\\B\\C\\NOTE.TXT'))
+
+    @case('large-file', True)
+    def _(d): d.files.append(File('Données', 'DONNEES.DAT', 3_000_000))
+
+    @case('empty-file')
+    def _(d): d.files.append(File('Vide', 'VIDE.TXT', 0))
+
+    @case('blanks-in-names')
+    def _(d):
+        d.files.append(File('Mon fichier', 'MON DOSSIER\\MON FICHIER.TXT'))
+        d.links.append(Link('Mon fichier.lnk', '%\\MON DOSSIER\\MON FICHIER.TXT,Mon fichier,,0'))
+
+    @case('cr-without-lf-in-comment')
+    def _(d): d.before = ['; a\rb']
+
+    @case('file-twice')
+    def _(d): d.files.append(File('Encore', 'LISEZMOI.TXT'))
+
+    @case('long-file-description')
+    def _(d): d.files[0] = File('D' * 130, 'LISEZMOI.TXT')
+
+    @case('long-file-value')
+    def _(d): d.files.append(File('Long', 'L' * 60 + '\\' + 'M' * 66 + '.TXT'))
+
+    @case('link-into-subfolder-accents')
+    def _(d): d.links.append(Link('Aperçu.lnk', '%\\AIDE\\GUIDE.TXT,Aperçu du guide,,0'))
+
+    # Mistakes that make a default installation go wrong.
+    @case('slash-in-value', True)
+    def _(d): d.files.append(File('Notice', 'NOTICE/MANUEL.TXT'))
+
+    @case('trailing-backslash', True)
+    def _(d): d.files[0] = File('Lisez-moi', 'LISEZMOI.TXT\\', disk='LISEZMOI.TXT')
+
+    @case('trailing-backslash-dot')
+    def _(d): d.files[1] = File('Guide', 'AIDE\\GUIDE.TXT\\.', 5000, disk='AIDE/GUIDE.TXT')
+
+    @case('application-60', True)
+    def _(d): d.install[0] = ('Application', 'Morvane ' + 'a' * 52)
+
+    @case('application-130')
+    def _(d): d.install[0] = ('Application', 'Morvane ' + 'a' * 122)
+
+    @case('link-names-differ-in-case', True)
+    def _(d): d.links.append(Link('GUIDE.LNK', '%\\LISEZMOI.TXT,Autre,,0'))
+
+    @case('icon-without-percent', True)
+    def _(d): d.links[0] = Link('Lisez-moi.lnk', '%\\LISEZMOI.TXT,Lisez-moi,LISEZMOI.TXT,0')
+
+    @case('destination-over-259')
+    def _(d):
+        d.files.append(File('Long', '\\'.join(['D' * 60] * 3) + '\\' + 'F' * 50 + '.TXT'))
+
+    @case('percent-into-missing-folder', True)
+    def _(d): d.files.append(File('Pilote', '%MORVSUB\\MORVFID.DRV', disk='MORVSUB/MORVFID.DRV'))
+
+    @case('second-files-section', True)
+    def _(d): d.files.insert(1, File(None, None, raw='[Fichiers]', want=None))
+
+    @case('header-inside-files')
+    def _(d): d.files.insert(1, File(None, None, raw='[Notes]', want=None))
+
+    @case('file-line-without-equals', True)
+    def _(d): d.files[0] = File(None, None, raw='LISEZMOI.TXT')
+
+    @case('blank-line-in-group', True)
+    def _(d): d.links.insert(1, Link(None, None, raw='', want=None))
+
+    @case('comment-in-group')
+    def _(d): d.links.insert(1, Link(None, None, raw='; guide', want=None))
+
+    @case('link-without-lnk', True)
+    def _(d): d.links[0] = Link('Lisez-moi', '%\\LISEZMOI.TXT,Lisez-moi,,0')
+
+    @case('link-to-file-not-installed')
+    def _(d): d.links.append(Link('Absent.lnk', '%\\ABSENT.TXT,Absent,,0'))
+
+    @case('link-to-percent-file')
+    def _(d):
+        d.files.append(File('Bibliothèque', '%MORVFID.DLL'))
+        d.links.append(Link('Dll.lnk', '%\\MORVFID.DLL,Bibliothèque,,0'))
+
+    @case('link-through-dotdot')
+    def _(d): d.links.append(Link('Haut.lnk', '%\\..\\AUTRE.TXT,Haut,,0'))
+
+    @case('comma-in-link-description', True)
+    def _(d):
+        d.links[0] = Link('Lisez-moi.lnk', '%\\LISEZMOI.TXT,Lisez-moi, vite,%\\LISEZMOI.TXT,0',
+                          want={'name': 'Lisez-moi.lnk', 'target': 'LISEZMOI.TXT',
+                                'desc': 'Lisez-moi, vite', 'icon': '\\LISEZMOI.TXT',
+                                'index': '0'})
+
+    @case('replaces-win-ini', True)
+    def _(d): d.files.append(File('Réglages', '%WIN.INI', disk='WIN.INI'))
+
+    @case('missing-file')
+    def _(d): d.files[0].disk = None
+
+    @case('bom-before-install')
+    def _(d): d.post = lambda b: b'\xef\xbb\xbf' + b
+
+    @case('utf8-file-name')
+    def _(d):
+        d.files.append(File('Données', 'Données.txt', disk='Données.txt'))
+        d.post = lambda b: b.replace('Données.txt'.encode('cp1252', 'latin1'), 'Données.txt'.encode('utf-8'))
+
+    @case('nul-before-group')
+    def _(d): d.post = lambda b: b.replace(b'[Groupe]', b'\x00[Groupe]')
+
+    @case('no-install-section')
+    def _(d): d.post = lambda b: b.replace(b'[Install]', b'[Instal]')
+
+    @case('no-files-section')
+    def _(d): d.post = lambda b: b.replace(b'[Fichiers]', b'[Fichier]')
+
+    @case('dotdot-in-file')
+    def _(d): d.files.append(File('Haut', '..\\HAUT.TXT', disk=None))
+
+    @case('device-name')
+    def _(d): d.files.append(File('Console', 'AIDE\\CON.TXT', disk=None))
+
+    @case('bitmap-missing')
+    def _(d): d.install.append(('Bitmap', 'FOND.BMP'))
+
+    @case('application-with-backslash')
+    def _(d): d.install[0] = ('Application', 'Morvane\\Pro')
+
+    @case('application-empty')
+    def _(d): d.install[0] = ('Application', '')
+
+    @case('removal-list-short')
+    def _(d):
+        d.purgel_list = ['[Fichiers]', 'Lisez-moi=LISEZMOI.TXT', 'Liste=PURGEL.LST']
+
+    @case('leading-backslash-with-removal')
+    def _(d): d.files[0] = File('Lisez-moi', '\\LISEZMOI.TXT')
+
+    @case('uninstaller-without-list')
+    def _(d):
+        d.removal = False
+        d.files.append(File('Désinstallation', '%PURGEL.EXE', disk='PURGEL.EXE'))
+
+    @case('list-without-uninstaller')
+    def _(d):
+        d.removal = False
+        d.files.append(File('Liste', 'PURGEL.LST', disk='PURGEL.LST'))
+
+    @case('group-line-without-equals')
+    def _(d): d.links.append(Link(None, None, raw='Note.lnk', want={
+        'name': 'Note.lnk', 'target': 'LISEZMOI.TXT', 'desc': '', 'icon': '', 'index': '0'}))
+
+    @case('link-without-name')
+    def _(d): d.links.append(Link('', '%\\LISEZMOI.TXT,Sans nom,,0', want={
+        'name': '.lnk', 'target': 'LISEZMOI.TXT', 'desc': 'Sans nom', 'icon': '', 'index': '0'}))
+
+    @case('link-value-without-percent')
+    def _(d): d.links[0] = Link('Lisez-moi.lnk', 'LISEZMOI.TXT,Lisez-moi,,0')
+
+    @case('source-path-over-259')
+    def _(d): d.files.append(File('Long', '\\'.join(['S' * 80] * 4)))
+
+    @case('long-link-value')
+    def _(d): d.links.append(Link('Long.lnk', '%\\LISEZMOI.TXT,' + 'd' * 130 + ',,0'))
+
+    return out
+
+
+# ---------------------------------------------------------------- running
+
+def write_dist(number, dist):
+    folder = os.path.join(WORK, '%02d' % number)
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    shutil.copy(os.path.join(BIN, 'Install.exe'), os.path.join(folder, 'SETUP.EXE'))
+    for f in dist.files:
+        if f.want and f.disk and f.disk not in ('PURGEL.EXE', 'PURGEL.LST'):
+            path = os.path.join(folder, f.disk)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, 'wb') as out:
+                out.write(contents(f.disk, f.size))
+    if dist.removal or any(f.disk == 'PURGEL.EXE' for f in dist.files):
+        shutil.copy(os.path.join(BIN, 'Purgel.exe'), os.path.join(folder, 'PURGEL.EXE'))
+    if dist.removal or any(f.disk == 'PURGEL.LST' for f in dist.files):
+        lines = dist.purgel_list or (['[Fichiers]'] + dist.file_lines())
+        with open(os.path.join(folder, 'PURGEL.LST'), 'wb') as out:
+            out.write(''.join(l + '\r\n' for l in lines).encode('cp1252', 'latin1'))
+    with open(os.path.join(folder, 'SETUP.INF'), 'wb') as out:
+        out.write(dist.script())
+    return folder
+
+
+def wine(*args, check=False):
+    return subprocess.run(['wine'] + list(args), stdout=subprocess.PIPE,
+                          stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
+
+
+def robot(folder, program, plan, *options):
+    with open(os.path.join(folder, 'plan.txt'), 'wb') as out:
+        out.write(''.join(l + '\n' for l in plan).encode('cp1252', 'latin1'))
+    transcript = os.path.join(folder, 'transcript.txt')
+    if os.path.exists(transcript):
+        os.remove(transcript)
+    win = WORK_WIN + '\\' + os.path.basename(folder)
+    wine(ROBOT, '-version', 'nt40', *options, program, win + '\\plan.txt',
+         win + '\\transcript.txt')
+    if not os.path.exists(transcript):
+        return []
+    with open(transcript, 'rb') as f:
+        return f.read().decode('cp1252', 'latin1').splitlines()
+
+
+def tree():
+    found = set()
+    for root, dirs, files in os.walk(DRIVE_C):
+        if root == DRIVE_C and 'fid' in dirs:
+            dirs.remove('fid')
+        for name in dirs + files:
+            found.add(os.path.join(root, name))
+    return found
+
+
+def quoted(line, key):
+    start = line.find(key + '="')
+    if start < 0:
+        return None
+    start += len(key) + 2
+    return line[start:line.find('"', start)]
+
+
+def registry():
+    out = wine(ROBOT, 'reg', APP_PATHS, '@', UNINSTALL, 'DisplayName', UNINSTALL,
+               'UninstallString').stdout.decode('cp1252', 'latin1').splitlines()
+    values = []
+    for line in out:
+        parts = line.strip().split(' ', 2)
+        if parts[0] == 'REG_SZ' and len(parts) == 3:
+            values.append(bytes.fromhex(parts[2]).rstrip(b'\0').decode('cp1252', 'latin1'))
+        else:
+            values.append(None)
+    return values + [None] * (3 - len(values))
+
+
+def link_info(path):
+    out = wine(LINKINFO, path).stdout.decode('cp1252', 'latin1').splitlines()
+    info = {}
+    for line in out:
+        key, _, value = line.strip().partition('=')
+        info[key] = value
+    return info
+
+
+def judge_install(dist, lines, before, report):
+    """What went wrong against the author's meaning; the dialog's Ko (or None)."""
+    ko = dest = None
+    boxes = [l for l in lines if l.startswith('box ')]
+    for line in lines:
+        if line.startswith('dir '):
+            dest = quoted(line, 'edit')
+            size = quoted(line, 'size') or ''
+            ko = int(''.join(c for c in size if c.isdigit()) or -1)
+    closing = boxes[-1] if boxes and dest else None
+    for box in boxes[:-1] if closing else boxes:
+        report.append('box: ' + box.split(': ', 1)[-1])
+    if not closing:
+        report.append('no closing box')
+        return ko, dest
+    if 'terminée normalement' not in closing:
+        report.append('closing: ' + closing.split(': ', 1)[-1])
+    if not any(l.startswith('exit 0') for l in lines):
+        report.append('installer: ' + (lines[-1] if lines else 'no transcript'))
+
+    app = dist.application()
+    start = PROGRAMS + '\\' + app
+    allowed = [norm(dest), norm(start), norm(WINDIR)]
+    made = sorted(tree() - before)
+    for path in made:
+        win = 'C:' + path[len(DRIVE_C):].replace('/', '\\')
+        # The folders on the destination's path are made for it.
+        if not any(norm(win) == a or norm(win).startswith(a + '\\') or
+                   a.startswith(norm(win) + '\\') for a in allowed):
+            report.append('written outside: ' + win)
+
+    medium = os.path.join(WORK, '%02d' % dist.number)
+    for f in dist.files:
+        if not f.want:
+            continue
+        where, rel = f.want
+        target = (dest if where == 'dest' else WINDIR) + '\\' + rel
+        source = os.path.join(medium, f.disk) if f.disk else None
+        got = unix(target)
+        if not os.path.isfile(got):
+            report.append('lost file: ' + rel)
+        elif source and open(got, 'rb').read() != open(unix_medium(medium, f.disk), 'rb').read():
+            report.append('file differs: ' + rel)
+        if where == 'win' and norm(target) in dist.system_files:
+            report.append('replaces a file of Windows: ' + rel)
+    for l in dist.links if dist.group else []:
+        if not l.want:
+            continue
+        w = l.want
+        path = start + '\\' + w['name']
+        if not os.path.isfile(unix(path)):
+            report.append('lost link: ' + w['name'])
+            continue
+        info = link_info(path)
+        target = dest + '\\' + w['target']
+        if norm(info.get('path', '')) != norm(target):
+            report.append('link %s to %s' % (w['name'], info.get('path')))
+        elif not norm(target).startswith(norm(dest) + '\\') or not os.path.isfile(unix(target)):
+            report.append('link %s to a file not installed' % w['name'])
+        if info.get('description', '') != w['desc']:
+            report.append('link %s described %r' % (w['name'], info.get('description')))
+        icon = w['icon']
+        if icon and ':' not in icon:
+            icon = dest + '\\' + icon
+        if norm(info.get('icon', '')) != norm(icon):
+            report.append('link %s with icon %r' % (w['name'], info.get('icon')))
+    app_path, name, uninstall = registry()
+    if app_path != dest + '\\Morvane.exe' or name != 'Morvane' or \
+            uninstall != WINDIR + '\\Purgel.exe /' + dest:
+        report.append('registry: %r %r %r' % (app_path, name, uninstall))
+    # A distribution with either removal line means to be removed.
+    carries = dist.removal or any(f.disk in ('PURGEL.EXE', 'PURGEL.LST') for f in dist.files)
+    if carries and uninstall:
+        judge_removal(dist, medium, uninstall, dest, start, before, report)
+    return ko, dest
+
+
+def unix_medium(medium, disk):
+    return os.path.join(medium, disk)
+
+
+def judge_removal(dist, medium, uninstall, dest, start, before, report):
+    if not os.path.isfile(unix(WINDIR + '\\Purgel.exe')):
+        report.append('no uninstaller')
+        return
+    lines = robot(medium, WINDIR + '\\Purgel.exe', ['?box Yes', '?box OK', '?box OK'],
+                  '-cmdline', uninstall)
+    if 'exit 0' not in lines:
+        report.append('removal: ' + ' / '.join(lines[-2:]))
+    for path in sorted(tree() - before):
+        win = 'C:' + path[len(DRIVE_C):].replace('/', '\\')
+        inside = [a for a in (norm(dest), norm(start)) if norm(win).startswith(a + '\\')]
+        if inside and os.path.isfile(path):
+            report.append('left after removal: ' + win)
+    if any(registry()):
+        report.append('registry left after removal')
+
+
+def clean(before, kept):
+    for path in sorted(tree() - before, reverse=True):
+        if os.path.isdir(path) and not os.path.islink(path):
+            shutil.rmtree(path, ignore_errors=True)
+        elif os.path.lexists(path):
+            os.remove(path)
+    for name, data in kept.items():
+        with open(os.path.join(DRIVE_C, 'windows', name), 'wb') as out:
+            out.write(data)
+
+
+def run_case(number, name, dist, before, kept):
+    dist.number = number
+    dist.system_files = {norm(WINDIR + '\\' + n) for n in KEPT}
+    folder = write_dist(number, dist)
+    medium = WORK_WIN + '\\%02d\\' % number
+    check = subprocess.run([os.path.join(BIN, 'mkdist'), 'check', '--medium', medium, folder],
+                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    output = check.stdout.decode('utf-8', 'replace')
+    mk_ko = None
+    for line in output.splitlines():
+        if ' Ko to install' in line:
+            mk_ko = int(line.rsplit('; ', 1)[1].split(' ')[0])
+    plan = ['?box OK'] * 12 + ['?dir keep'] + ['?box OK'] * 30
+    lines = robot(folder, medium + 'SETUP.EXE', plan, '-regdel', APP_PATHS, '-regdel', UNINSTALL)
+    report = []
+    ko, dest = judge_install(dist, lines, before, report)
+    clean(before, kept)
+    error = check.returncode == 1
+    if check.returncode not in (0, 1):
+        verdict = 'MKDIST ' + str(check.returncode)
+    elif error and not report:
+        verdict = 'FALSE ALARM'
+    elif report and not error:
+        verdict = 'MISS'
+    elif ko is not None and ko != mk_ko:
+        verdict = 'KO %s != %s' % (mk_ko, ko)
+    else:
+        verdict = 'ok'
+    return verdict, report, output
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument('--sample', action='store_true')
+    parser.add_argument('--only', action='append')
+    parser.add_argument('--verbose', action='store_true')
+    args = parser.parse_args()
+    chosen = [(n, d) for n, s, d in cases()
+              if (not args.sample or s) and (not args.only or n in args.only)]
+    shutil.rmtree(WORK, ignore_errors=True)
+    os.makedirs(WORK)
+    os.makedirs(unix(PROGRAMS), exist_ok=True)
+    kept = {}
+    for name in KEPT:
+        path = os.path.join(DRIVE_C, 'windows', name)
+        if os.path.exists(path):
+            kept[name] = open(path, 'rb').read()
+    for n in ('purgel.exe', 'PURGEL.EXE'):
+        p = os.path.join(DRIVE_C, 'windows', n)
+        if os.path.exists(p):
+            os.remove(p)
+    before = tree()
+    counts = {'agree': 0, 'miss': 0, 'false': 0, 'other': 0}
+    for number, (name, dist) in enumerate(chosen, 1):
+        verdict, report, output = run_case(number, name, dist, before, kept)
+        key = {'ok': 'agree', 'MISS': 'miss', 'FALSE ALARM': 'false'}.get(verdict, 'other')
+        counts[key] += 1
+        summary = output.strip().splitlines()[-1] if output.strip() else ''
+        print('%-12s %-32s %s | %s' % (verdict, name, '; '.join(report) or 'installed well',
+                                       summary.split(': ', 1)[-1]))
+        if args.verbose or verdict != 'ok':
+            for line in output.strip().splitlines()[:-1]:
+                print('      ' + line.split(': ', 1)[-1])
+        sys.stdout.flush()
+    print('%d distributions: %d agreements, %d misses, %d false alarms, %d other disagreements'
+          % (len(chosen), counts['agree'], counts['miss'], counts['false'], counts['other']))
+    return 0 if counts['agree'] == len(chosen) else 1
+
+
+if __name__ == '__main__':
+    sys.exit(main())
