@@ -51,6 +51,7 @@ struct Checker {
     std::set<std::string> windowsFiles;      // the same for the "%" files
     std::vector<std::string> listed;         // every file line, for PURGEL.LST
     std::vector<std::pair<int32_t, std::string>> removable;  // line, value
+    std::vector<std::string> installedLines; // upper-cased values that install
     int32_t purgelListLine;
     FileFacts purgelList;
 };
@@ -242,9 +243,9 @@ static void CheckEncoding(Checker &c)
                 line.push_back(ch);
         if (!IsComment(line) && !IsBlankLine(line.c_str(), static_cast<int32_t>(line.size()))) {
             Add(c, LineOf(c, static_cast<int32_t>(end)), true,
-                "zero byte: the installer reads nothing after it, so line " +
+                "zero byte: the installer reads nothing after it, so what line " +
                     std::to_string(LineOf(c, static_cast<int32_t>(end + raw.first))) +
-                    " and those after it are lost");
+                    " and those after it hold is lost");
             return;
         }
     }
@@ -643,13 +644,15 @@ static void CheckFiles(Checker &c)
         } else if (upper == "PURGEL.LST") {
             c.purgelListLine = at;
         }
-        if (Resolve(path, &resolved))
+        if (Resolve(path, &resolved) && !resolved.empty()) {
             (windows ? c.windowsFiles : c.installed).insert(resolved);
-        auto same = destinations.find((windows ? "%" : "") + resolved);
-        if (same != destinations.end())
-            Add(c, at, false, "installs to the same path as line " + std::to_string(same->second));
-        else
-            destinations[(windows ? "%" : "") + resolved] = at;
+            auto same = destinations.find((windows ? "%" : "") + resolved);
+            if (same != destinations.end())
+                Add(c, at, false, "installs to the same path as line " +
+                                      std::to_string(same->second));
+            else
+                destinations[(windows ? "%" : "") + resolved] = at;
+        }
 
         FileFacts facts;
         size_t found = c.report->findings.size();
@@ -657,8 +660,10 @@ static void CheckFiles(Checker &c)
         bool installs = opened && std::none_of(c.report->findings.begin() + found,
                                                c.report->findings.end(),
                                                [](const Finding &f) { return f.error; });
-        if (installs && !windows)
+        if (installs && !windows) {
             c.removable.push_back({at, path});
+            c.installedLines.push_back(upper);
+        }
         if (opened) {
             c.report->totalSize = AddToTotal(c.report->totalSize, static_cast<int32_t>(facts.size));
             if (!windows)
@@ -724,10 +729,10 @@ static void CheckRemovalList(Checker &c)
     }
     // What the list leaves out stays after removal; what it adds is
     // deleted if a file of that name is there.
-    std::multiset<std::string> inList(names.begin(), names.end());
-    std::multiset<std::string> inFiles(c.listed.begin(), c.listed.end());
-    for (const std::string &name : inFiles)
-        if (name[0] != '%' && !inList.count(name)) {
+    std::set<std::string> inList(names.begin(), names.end());
+    std::set<std::string> inFiles(c.listed.begin(), c.listed.end());
+    for (const std::string &name : c.installedLines)
+        if (!inList.count(name)) {
             Add(c, c.purgelListLine, true,
                 "PURGEL.LST does not list " + Quote(name) + ", which [" +
                     Cp1252ToUtf8(Names().files) + "] installs: it stays after removal");
@@ -770,12 +775,25 @@ static void CheckLinkFields(Checker &c, int32_t at, const std::string &text,
                              "gets the relative icon path " + Quote(icon) +
                              ", which the shell does not find");
 
-    if (std::count(text.begin(), text.end(), ',') > 3)
-        Add(c, at, true, "value has " + std::to_string(std::count(text.begin(), text.end(), ',')) +
-                             " commas: the fields end at each, so the link gets the description " +
-                             Quote(fields.description) + " and the icon " +
-                             Quote(fields.iconPath) + " (and the Program Manager item, Win32s, "
-                             "further AddItem arguments)");
+    // Fields end at each comma: a fourth that is no icon index means that
+    // a comma stood inside an earlier field.
+    size_t commas = std::count(text.begin(), text.end(), ',');
+    if (commas > 3) {
+        size_t third = 0;
+        for (int i = 0; i < 3; i++)
+            third = text.find(',', third) + 1;
+        std::string index = text.substr(third, text.find(',', third) - third);
+        bool number = index.find_first_not_of(" +-0123456789") == std::string::npos;
+        if (number)
+            Add(c, at, false, "the Program Manager item has more than 4 fields: it takes the "
+                              "rest as further AddItem arguments (Win32s)");
+        else
+            Add(c, at, true, "value has " + std::to_string(commas) + " commas: the fields end "
+                                 "at each, so the link gets the description " +
+                                 Quote(fields.description) + " and the icon " +
+                                 Quote(fields.iconPath) + " (and the Program Manager item, "
+                                 "Win32s, more than 4 fields)");
+    }
 }
 
 static void CheckGroup(Checker &c)
