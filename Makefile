@@ -1,7 +1,7 @@
 # The user-facing verbs. Each installs what is missing first.
 BUILD ?= build
 
-.PHONY: all deps build check demo bench fuzz clean
+.PHONY: all deps build check demo bench fuzz fidelity clean
 all: build
 
 deps:
@@ -18,6 +18,9 @@ demo: build
 
 bench: build
 	@scripts/bench.sh $(BUILD)
+
+fidelity: build
+	@scripts/fidelity.sh $(BUILD)
 
 fuzz: deps
 	@scripts/fuzz.sh $(BUILD) all 300
