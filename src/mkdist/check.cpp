@@ -649,7 +649,8 @@ static void CheckFiles(Checker &c)
             auto same = destinations.find((windows ? "%" : "") + resolved);
             if (same != destinations.end())
                 Add(c, at, false, "installs to the same path as line " +
-                                      std::to_string(same->second));
+                                      std::to_string(same->second) +
+                                      ": this copy replaces that one");
             else
                 destinations[(windows ? "%" : "") + resolved] = at;
         }

@@ -128,6 +128,8 @@ class Dist:
         self.extra = {}            # further files on the medium: path -> bytes
         self.purgel_list = None    # PURGEL.LST lines when not the [Fichiers] copy
         self.install_raw = None    # the [Install] lines, raw
+        self.group_first = False   # [Groupe] before [Fichiers]
+        self.more_links = []       # links meant by lines outside [Groupe]
 
     def file_lines(self):
         lines = [f.line() for f in self.files]
@@ -139,9 +141,9 @@ class Dist:
         lines = list(self.before) + ['[Install]']
         lines += self.install_raw if self.install_raw is not None else \
             ['%s=%s' % kv for kv in self.install]
-        lines += ['[Fichiers]'] + self.file_lines()
-        if self.group:
-            lines += ['[Groupe]'] + [l.line() for l in self.links]
+        group = ['[Groupe]'] + [l.line() for l in self.links] if self.group else []
+        files = ['[Fichiers]'] + self.file_lines()
+        lines += group + files if self.group_first else files + group
         lines += self.after
         data = ''.join(l + self.eol for l in lines).encode('cp1252', 'latin1')
         return self.post(data) if self.post else data
@@ -336,6 +338,39 @@ def cases():
     @case('link-into-subfolder-accents')
     def _(d): d.links.append(Link('Aperçu.lnk', '%\\AIDE\\GUIDE.TXT,Aperçu du guide,,0'))
 
+    @case('application-110-without-group')
+    def _(d):
+        d.group = False
+        d.install[0] = ('Application', 'Morvane ' + 'b' * 102)
+
+    @case('removal-list-lists-more')
+    def _(d): d.purgel_list = ['[Fichiers]'] + d.file_lines() + ['Autre=AUTRE.TXT']
+
+    @case('nul-then-comment')
+    def _(d): d.post = lambda b: b + b'\x00; fin\r\n'
+
+    @case('title-utf8')
+    def _(d):
+        d.install[1] = ('Titre', 'Installation évoluée')
+        d.post = lambda b: b.replace('évoluée'.encode('cp1252'), 'évoluée'.encode('utf-8'))
+
+    @case('blanks-around-equals')
+    def _(d): d.files[0] = File(None, None, raw='Lisez-moi \t= \tLISEZMOI.TXT',
+                                want=('dest', 'LISEZMOI.TXT'), disk='LISEZMOI.TXT')
+
+    @case('group-before-files')
+    def _(d):
+        d.group_first = True
+
+    @case('second-install-section')
+    def _(d): d.after = ['[Install]', 'Couleur=bleu']
+
+    @case('percent-system-slash')
+    def _(d): d.files.append(File('Pilote', '%SYSTEM/MORVFID.DRV', disk='SYSTEM/MORVFID.DRV'))
+
+    @case('link-name-upper-lnk')
+    def _(d): d.links.append(Link('NOTES.LNK', '%\\MORVANE.EXE,Notes,,0'))
+
     # Mistakes that make a default installation go wrong.
     @case('slash-in-value', True)
     def _(d): d.files.append(File('Notice', 'NOTICE/MANUEL.TXT'))
@@ -469,6 +504,11 @@ def cases():
 
     @case('source-path-over-259')
     def _(d): d.files.append(File('Long', '\\'.join(['S' * 80] * 4)))
+
+    @case('second-group-section')
+    def _(d):
+        d.more_links = [Link('Autre.lnk', '%\\MORVANE.EXE,Autre,,0')]
+        d.after = ['[Groupe]', d.more_links[0].line()]
 
     @case('long-link-value')
     def _(d): d.links.append(Link('Long.lnk', '%\\LISEZMOI.TXT,' + 'd' * 130 + ',,0'))
@@ -605,7 +645,7 @@ def judge_install(dist, lines, before, report):
             report.append('file differs: ' + rel)
         if where == 'win' and norm(target) in dist.system_files:
             report.append('replaces a file of Windows: ' + rel)
-    for l in dist.links if dist.group else []:
+    for l in (dist.links if dist.group else []) + dist.more_links:
         if not l.want:
             continue
         w = l.want

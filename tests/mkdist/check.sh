@@ -125,7 +125,7 @@ files/SETUP.INF:14: error: "A?.TXT": Windows refuses the name "A?.TXT" (the char
 files/SETUP.INF:15: error: "FIN.": Windows refuses the name "FIN." (a trailing dot), and the file is not installed
 files/SETUP.INF:16: error: no "=": the installer ignores this line, and installs nothing for it
 files/SETUP.INF:17: warning: lone "=": the installer ignores this line
-files/SETUP.INF:18: warning: installs to the same path as line 5
+files/SETUP.INF:18: warning: installs to the same path as line 5: this copy replaces that one
 files/SETUP.INF:19: warning: "%MORV.DLL" is not installed on Win32s, which passes over files for the Windows directory
 files/SETUP.INF:20: warning: "%SYSTEM\\MORV.DLL" is not installed on Win32s, which passes over files for the Windows directory
 files/SETUP.INF:20: error: "SYSTEM\\MORV.DLL" does not exist: "Ne peut ouvrir", and it is not installed
@@ -136,7 +136,7 @@ files/SETUP.INF:23: error: destination "C:\\Program Files (x86)\\Morvane\\LONG\\
 files/SETUP.INF:24: warning: path is 257 characters long: the copy dialog shows the first 127
 files/SETUP.INF:24: error: source path "A:\\$(long 257 T)" is 260 characters long: over 259, the installer reports the file as missing
 files/SETUP.INF:25: warning: description is 130 characters long: the copy dialog shows the first 127
-files/SETUP.INF:25: warning: installs to the same path as line 5
+files/SETUP.INF:25: warning: installs to the same path as line 5: this copy replaces that one
 files/SETUP.INF: 14 errors, 11 warnings; 10 Ko to install (8 Ko on Win32s)
 EOF
 
@@ -348,9 +348,9 @@ alone/SETUP.INF:0: warning: starts with a UTF-8 byte-order mark: the installer t
 alone/SETUP.INF:1: warning: line before any section: never read
 alone/SETUP.INF:3: error: Application is 44 characters long: the Start-menu folder's path would be 128 characters with the Programs folder of current Windows for a 20-character user name (83), over 127: the installer stops with "Ne peut créer" and makes no link
 alone/SETUP.INF:7: error: "AIDE/GUIDE.TXT" holds "/": the installer makes folders only at "\\", so the file's folder is not made: "Ne peut ouvrir", and the file is not installed
-alone/SETUP.INF:8: warning: installs to the same path as line 6
+alone/SETUP.INF:8: warning: installs to the same path as line 6: this copy replaces that one
 alone/SETUP.INF:8: error: "LISEZMOI.TXT\\" ends in "\\": the installer cannot open "A:\\LISEZMOI.TXT\\", and the file is not installed
-alone/SETUP.INF:9: warning: installs to the same path as line 7
+alone/SETUP.INF:9: warning: installs to the same path as line 7: this copy replaces that one
 alone/SETUP.INF:9: error: "AIDE\\GUIDE.TXT\\." ends in "\\.": the installer makes a folder of the file's name and cannot write the file into it
 alone/SETUP.INF:10: warning: "%PILOTES\\X.DRV" is not installed on Win32s, which passes over files for the Windows directory
 alone/SETUP.INF:10: error: "%PILOTES\\X.DRV" goes into the folder "PILOTES" of the Windows directory, which the installer does not make and Windows does not have: "Ne peut ouvrir", and the file is not installed
