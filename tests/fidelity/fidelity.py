@@ -131,6 +131,26 @@ class Dist:
         self.group_first = False   # [Groupe] before [Fichiers]
         self.more_links = []       # links meant by lines outside [Groupe]
 
+    def set(self, **values):
+        for name, value in values.items():
+            setattr(self, name, value)
+
+    def key(self, index, name, value):
+        self.install[index] = (name, value)
+
+    def file(self, index, f):
+        """Replaces the file line at index, or adds one with None."""
+        if index is None:
+            self.files.append(f)
+        else:
+            self.files[index] = f
+
+    def link(self, index, l):
+        if index is None:
+            self.links.append(l)
+        else:
+            self.links[index] = l
+
     def file_lines(self):
         lines = [f.line() for f in self.files]
         if self.removal:
@@ -167,6 +187,11 @@ def latin1(error):
 codecs.register_error('latin1', latin1)
 
 
+def utf8(text):
+    """A change of the script that writes text in UTF-8."""
+    return lambda b: b.replace(text.encode('cp1252'), text.encode('utf-8'))
+
+
 def contents(path, size):
     seed = path.encode('utf-8')
     block = (seed + b'\r\n' + bytes(range(32, 127))) * (size // 100 + 1)
@@ -174,345 +199,168 @@ def contents(path, size):
 
 
 def cases():
-    """(name, in the make check sample, Dist)."""
+    """(name, in the make check sample, Dist): one or two author mistakes each."""
+    S = True
+    L = '%\\LISEZMOI.TXT'
+    table = [
+        # Sound distributions, and mistakes that change nothing that matters.
+        ('sound', S, lambda d: None),
+        ('lf-line-ends', 0, lambda d: d.set(eol='\n')),
+        ('no-group', 0, lambda d: d.set(group=False)),
+        ('no-removal', 0, lambda d: d.set(removal=False)),
+        ('bom-before-comment', S, lambda d: d.set(before=['; Morvane'],
+                                                  post=lambda b: b'\xef\xbb\xbf' + b)),
+        ('utf8-in-comment', 0, lambda d: d.set(before=['; Données'], post=utf8('; Données'))),
+        ('undefined-bytes-in-texts', S, lambda d: (
+            d.key(1, 'Titre', 'Installation de Morvane \x81\x8d'),
+            d.file(0, File('Lisez-moi \x8f\x90\x9d', 'LISEZMOI.TXT')))),
+        ('nul-after-last-line', 0, lambda d: d.set(post=lambda b: b + b'\x00')),
+        ('nul-then-comment', 0, lambda d: d.set(post=lambda b: b + b'\x00; fin\r\n')),
+        ('ctrl-z-after-last-line', S, lambda d: d.set(post=lambda b: b + b'\x1a')),
+        ('ctrl-z-after-files', 0, lambda d: d.set(group=False, post=lambda b: b + b'\x1a')),
+        ('case-differs', S, lambda d: d.file(1, File('Guide', 'aide\\guide.txt', 5000,
+                                                     disk='AIDE/GUIDE.TXT'))),
+        ('percent-backslash', S, lambda d: d.file(None, File('Bibliothèque', '%\\MORVFID.DLL',
+                                                             disk='MORVFID.DLL'))),
+        ('percent-file', 0, lambda d: d.file(None, File('Bibliothèque', '%MORVFID.DLL'))),
+        ('percent-system-folder', 0, lambda d: d.file(None, File(
+            'Pilote', '%SYSTEM\\MORVFID.DRV', disk='SYSTEM/MORVFID.DRV'))),
+        ('percent-system-slash', 0, lambda d: d.file(None, File(
+            'Pilote', '%SYSTEM/MORVFID.DRV', disk='SYSTEM/MORVFID.DRV'))),
+        ('long-title', S, lambda d: d.key(1, 'Titre', 'Installation de Morvane ' + 'x' * 130)),
+        ('title-utf8', 0, lambda d: (d.key(1, 'Titre', 'Installation évoluée'),
+                                     d.set(post=utf8('évoluée')))),
+        ('no-title', 0, lambda d: d.install.pop(1)),
+        ('key-by-prefix', 0, lambda d: d.key(1, 'TitreX', 'Installation')),
+        ('unknown-key', 0, lambda d: d.install.append(('Couleur', 'bleu'))),
+        ('key-twice', 0, lambda d: d.install.append(('Titre', 'Autre titre'))),
+        ('group-key-comma', 0, lambda d: d.key(3, 'Groupe', 'MORV,ANE.GRP')),
+        ('second-install-section', 0, lambda d: d.set(after=['[Install]', 'Couleur=bleu'])),
+        ('dot-part', 0, lambda d: d.file(1, File('Guide', 'AIDE\\.\\GUIDE.TXT', 5000))),
+        ('double-backslash', 0, lambda d: d.file(1, File('Guide', 'AIDE\\\\GUIDE.TXT', 5000))),
+        ('leading-backslash-no-removal', S, lambda d: (
+            d.set(removal=False), d.file(0, File('Lisez-moi', '\\LISEZMOI.TXT')))),
+        ('blanks-around-equals', 0, lambda d: d.file(0, File(
+            None, None, raw='Lisez-moi \t= \tLISEZMOI.TXT', want=('dest', 'LISEZMOI.TXT'),
+            disk='LISEZMOI.TXT'))),
+        ('blank-and-comment-in-files', 0, lambda d: (
+            d.files.insert(1, File(None, None, raw='', want=None)),
+            d.files.insert(2, File(None, None, raw='; guide', want=None)))),
+        ('lone-equals-in-files', 0, lambda d: d.file(None, File(None, None, raw='=', want=None))),
+        ('comma-in-file-description', 0, lambda d: d.file(0, File('Lisez-moi, vite',
+                                                                  'LISEZMOI.TXT'))),
+        ('deep-folders', 0, lambda d: d.file(None, File('Note', 'A\\B\\C\\NOTE.TXT'))),
+        ('large-file', S, lambda d: d.file(None, File('Données', 'DONNEES.DAT', 3_000_000))),
+        ('empty-file', 0, lambda d: d.file(None, File('Vide', 'VIDE.TXT', 0))),
+        ('blanks-in-names', 0, lambda d: (
+            d.file(None, File('Mon fichier', 'MON DOSSIER\\MON FICHIER.TXT')),
+            d.link(None, Link('Mon fichier.lnk', '%\\MON DOSSIER\\MON FICHIER.TXT,Mon fichier,,0')))),
+        ('file-twice', 0, lambda d: d.file(None, File('Encore', 'LISEZMOI.TXT'))),
+        ('long-file-description', 0, lambda d: d.file(0, File('D' * 130, 'LISEZMOI.TXT'))),
+        ('long-file-value', 0, lambda d: d.file(None, File('Long', 'L' * 60 + '\\' + 'M' * 66 + '.TXT'))),
+        ('cr-without-lf-in-comment', 0, lambda d: d.set(before=['; a\rb'])),
+        ('application-with-blank', 0, lambda d: d.key(0, 'Application', 'Morvane Pro')),
+        ('application-43', 0, lambda d: d.key(0, 'Application', 'Morvane ' + 'a' * 35)),
+        ('application-110-without-group', 0, lambda d: (
+            d.set(group=False), d.key(0, 'Application', 'Morvane ' + 'b' * 102))),
+        ('application-utf8', 0, lambda d: (d.key(0, 'Application', 'Démo'),
+                                           d.set(post=utf8('Application=Démo')))),
+        ('line-before-sections', 0, lambda d: d.set(before=['Morvane'])),
+        ('unknown-section-at-end', 0, lambda d: d.set(after=['[Notes]', 'a=b'])),
+        ('group-before-files', 0, lambda d: d.set(group_first=True)),
+        ('removal-list-lists-more', 0, lambda d: d.set(
+            purgel_list=['[Fichiers]'] + d.file_lines() + ['Autre=AUTRE.TXT'])),
+        ('link-without-icon', 0, lambda d: d.link(0, Link('Lisez-moi.lnk',
+                                                          L + ',Lisez-moi de Morvane,,0'))),
+        ('link-icon-index', 0, lambda d: d.link(0, Link('Lisez-moi.lnk',
+                                                        '%\\MORVANE.EXE,Morvane,%\\MORVANE.EXE,3'))),
+        ('link-absolute-icon', 0, lambda d: d.link(0, Link(
+            'Lisez-moi.lnk', L + ',Lisez-moi,C:\\windows\\notepad.exe,0'))),
+        ('link-name-upper-lnk', 0, lambda d: d.link(None, Link('NOTES.LNK',
+                                                               '%\\MORVANE.EXE,Notes,,0'))),
+        ('link-into-subfolder-accents', 0, lambda d: d.link(None, Link(
+            'Aperçu.lnk', '%\\AIDE\\GUIDE.TXT,Aperçu du guide,,0'))),
+        ('comment-after-last-link', 0, lambda d: d.set(after=['; fin'])),
+        # Mistakes that make a default installation go wrong.
+        ('slash-in-value', S, lambda d: d.file(None, File('Notice', 'NOTICE/MANUEL.TXT'))),
+        ('trailing-backslash', S, lambda d: d.file(0, File('Lisez-moi', 'LISEZMOI.TXT\\',
+                                                           disk='LISEZMOI.TXT'))),
+        ('trailing-backslash-dot', 0, lambda d: d.file(1, File(
+            'Guide', 'AIDE\\GUIDE.TXT\\.', 5000, disk='AIDE/GUIDE.TXT'))),
+        ('application-60', S, lambda d: d.key(0, 'Application', 'Morvane ' + 'a' * 52)),
+        ('application-130', 0, lambda d: d.key(0, 'Application', 'Morvane ' + 'a' * 122)),
+        ('link-names-differ-in-case', S, lambda d: d.link(None, Link('GUIDE.LNK', L + ',Autre,,0'))),
+        ('icon-without-percent', S, lambda d: d.link(0, Link('Lisez-moi.lnk',
+                                                             L + ',Lisez-moi,LISEZMOI.TXT,0'))),
+        ('destination-over-259', 0, lambda d: d.file(None, File(
+            'Long', '\\'.join(['D' * 60] * 3) + '\\' + 'F' * 50 + '.TXT'))),
+        ('percent-into-missing-folder', S, lambda d: d.file(None, File(
+            'Pilote', '%MORVSUB\\MORVFID.DRV', disk='MORVSUB/MORVFID.DRV'))),
+        ('second-files-section', S, lambda d: d.files.insert(1, File(None, None, raw='[Fichiers]',
+                                                                     want=None))),
+        ('header-inside-files', 0, lambda d: d.files.insert(1, File(None, None, raw='[Notes]',
+                                                                    want=None))),
+        ('file-line-without-equals', S, lambda d: d.file(0, File(None, None, raw='LISEZMOI.TXT'))),
+        ('blank-line-in-group', S, lambda d: d.links.insert(1, Link(None, None, raw='', want=None))),
+        ('comment-in-group', 0, lambda d: d.links.insert(1, Link(None, None, raw='; guide',
+                                                                 want=None))),
+        ('second-group-section', 0, lambda d: (
+            d.set(more_links=[Link('Autre.lnk', '%\\MORVANE.EXE,Autre,,0')]),
+            d.set(after=['[Groupe]', d.more_links[0].line()]))),
+        ('link-without-lnk', S, lambda d: d.link(0, Link('Lisez-moi', L + ',Lisez-moi,,0'))),
+        ('link-to-file-not-installed', 0, lambda d: d.link(None, Link('Absent.lnk',
+                                                                      '%\\ABSENT.TXT,Absent,,0'))),
+        ('link-to-percent-file', 0, lambda d: (
+            d.file(None, File('Bibliothèque', '%MORVFID.DLL')),
+            d.link(None, Link('Dll.lnk', '%\\MORVFID.DLL,Bibliothèque,,0')))),
+        ('link-through-dotdot', 0, lambda d: d.link(None, Link('Haut.lnk',
+                                                               '%\\..\\AUTRE.TXT,Haut,,0'))),
+        ('comma-in-link-description', S, lambda d: d.link(0, Link(
+            'Lisez-moi.lnk', L + ',Lisez-moi, vite,' + L + ',0',
+            want={'name': 'Lisez-moi.lnk', 'target': 'LISEZMOI.TXT', 'desc': 'Lisez-moi, vite',
+                  'icon': '\\LISEZMOI.TXT', 'index': '0'}))),
+        ('replaces-win-ini', S, lambda d: d.file(None, File('Réglages', '%WIN.INI',
+                                                            disk='WIN.INI'))),
+        ('missing-file', 0, lambda d: setattr(d.files[0], 'disk', None)),
+        ('bom-before-install', 0, lambda d: d.set(post=lambda b: b'\xef\xbb\xbf' + b)),
+        ('utf8-file-name', 0, lambda d: (
+            d.file(None, File('Données', 'Données.txt', disk='Données.txt')),
+            d.set(post=utf8('Données.txt')))),
+        ('nul-before-group', 0, lambda d: d.set(post=lambda b: b.replace(b'[Groupe]',
+                                                                         b'\x00[Groupe]'))),
+        ('no-install-section', 0, lambda d: d.set(post=lambda b: b.replace(b'[Install]',
+                                                                           b'[Instal]'))),
+        ('no-files-section', 0, lambda d: d.set(post=lambda b: b.replace(b'[Fichiers]',
+                                                                         b'[Fichier]'))),
+        ('dotdot-in-file', 0, lambda d: d.file(None, File('Haut', '..\\HAUT.TXT', disk=None))),
+        ('device-name', 0, lambda d: d.file(None, File('Console', 'AIDE\\CON.TXT', disk=None))),
+        ('bitmap-missing', 0, lambda d: d.install.append(('Bitmap', 'FOND.BMP'))),
+        ('application-with-backslash', 0, lambda d: d.key(0, 'Application', 'Morvane\\Pro')),
+        ('application-empty', 0, lambda d: d.key(0, 'Application', '')),
+        ('removal-list-short', 0, lambda d: d.set(
+            purgel_list=['[Fichiers]', 'Lisez-moi=LISEZMOI.TXT', 'Liste=PURGEL.LST'])),
+        ('leading-backslash-with-removal', 0, lambda d: d.file(0, File('Lisez-moi',
+                                                                       '\\LISEZMOI.TXT'))),
+        ('uninstaller-without-list', 0, lambda d: (
+            d.set(removal=False),
+            d.file(None, File('Désinstallation', '%PURGEL.EXE', disk='PURGEL.EXE')))),
+        ('list-without-uninstaller', 0, lambda d: (
+            d.set(removal=False), d.file(None, File('Liste', 'PURGEL.LST', disk='PURGEL.LST')))),
+        ('group-line-without-equals', 0, lambda d: d.link(None, Link(None, None, raw='Note.lnk', want={
+            'name': 'Note.lnk', 'target': 'LISEZMOI.TXT', 'desc': '', 'icon': '', 'index': '0'}))),
+        ('link-without-name', 0, lambda d: d.link(None, Link('', L + ',Sans nom,,0', want={
+            'name': '.lnk', 'target': 'LISEZMOI.TXT', 'desc': 'Sans nom', 'icon': '',
+            'index': '0'}))),
+        ('link-value-without-percent', 0, lambda d: d.link(0, Link('Lisez-moi.lnk',
+                                                                   'LISEZMOI.TXT,Lisez-moi,,0'))),
+        ('source-path-over-259', 0, lambda d: d.file(None, File('Long', '\\'.join(['S' * 80] * 4)))),
+        ('long-link-value', 0, lambda d: d.link(None, Link('Long.lnk', L + ',' + 'd' * 130 + ',,0'))),
+    ]
     out = []
-
-    def case(name, sample=False):
-        def wrap(fn):
-            d = Dist()
-            fn(d)
-            out.append((name, sample, d))
-            return fn
-        return wrap
-
-    # Sound distributions and mistakes that change nothing that matters.
-    @case('sound', True)
-    def _(d): pass
-
-    @case('lf-line-ends')
-    def _(d): d.eol = '\n'
-
-    @case('no-group')
-    def _(d): d.group = False
-
-    @case('no-removal')
-    def _(d): d.removal = False
-
-    @case('bom-before-comment', True)
-    def _(d):
-        d.before = ['; Morvane']
-        d.post = lambda b: b'\xef\xbb\xbf' + b
-
-    @case('utf8-in-comment')
-    def _(d):
-        d.before = ['; Données']
-        d.post = lambda b: b.replace('; Données'.encode('cp1252', 'latin1'), '; Données'.encode('utf-8'))
-
-    @case('undefined-bytes-in-texts', True)
-    def _(d):
-        d.install[1] = ('Titre', 'Installation de Morvane \x81\x8d')
-        d.files[0] = File('Lisez-moi \x8f\x90\x9d', 'LISEZMOI.TXT')
-
-    @case('nul-after-last-line')
-    def _(d): d.post = lambda b: b + b'\x00'
-
-    @case('ctrl-z-after-last-line', True)
-    def _(d): d.post = lambda b: b + b'\x1a'
-
-    @case('ctrl-z-after-files')
-    def _(d):
-        d.group = False
-        d.post = lambda b: b + b'\x1a'
-
-    @case('case-differs', True)
-    def _(d): d.files[1] = File('Guide', 'aide\\guide.txt', 5000, disk='AIDE/GUIDE.TXT')
-
-    @case('percent-backslash', True)
-    def _(d): d.files.append(File('Bibliothèque', '%\\MORVFID.DLL', disk='MORVFID.DLL'))
-
-    @case('percent-file')
-    def _(d): d.files.append(File('Bibliothèque', '%MORVFID.DLL'))
-
-    @case('percent-system-folder')
-    def _(d): d.files.append(File('Pilote', '%SYSTEM\\MORVFID.DRV', disk='SYSTEM/MORVFID.DRV'))
-
-    @case('long-title', True)
-    def _(d): d.install[1] = ('Titre', 'Installation de Morvane ' + 'x' * 130)
-
-    @case('no-title')
-    def _(d): del d.install[1]
-
-    @case('key-by-prefix')
-    def _(d): d.install[1] = ('TitreX', 'Installation')
-
-    @case('unknown-key')
-    def _(d): d.install.append(('Couleur', 'bleu'))
-
-    @case('key-twice')
-    def _(d): d.install.append(('Titre', 'Autre titre'))
-
-    @case('group-key-comma')
-    def _(d): d.install[3] = ('Groupe', 'MORV,ANE.GRP')
-
-    @case('dot-part')
-    def _(d): d.files[1] = File('Guide', 'AIDE\\.\\GUIDE.TXT', 5000)
-
-    @case('double-backslash')
-    def _(d): d.files[1] = File('Guide', 'AIDE\\\\GUIDE.TXT', 5000)
-
-    @case('leading-backslash-no-removal', True)
-    def _(d):
-        d.removal = False
-        d.files[0] = File('Lisez-moi', '\\LISEZMOI.TXT')
-
-    @case('link-without-icon')
-    def _(d): d.links[0] = Link('Lisez-moi.lnk', '%\\LISEZMOI.TXT,Lisez-moi de Morvane,,0')
-
-    @case('link-icon-index')
-    def _(d): d.links[0] = Link('Lisez-moi.lnk', '%\\MORVANE.EXE,Morvane,%\\MORVANE.EXE,3')
-
-    @case('link-absolute-icon')
-    def _(d): d.links[0] = Link('Lisez-moi.lnk', '%\\LISEZMOI.TXT,Lisez-moi,C:\\windows\\notepad.exe,0')
-
-    @case('comment-after-last-link')
-    def _(d): d.after = ['; fin']
-
-    @case('blank-and-comment-in-files')
-    def _(d):
-        d.files.insert(1, File(None, None, raw=''))
-        d.files.insert(2, File(None, None, raw='; guide'))
-        d.files[1].want = d.files[2].want = None
-
-    @case('application-with-blank')
-    def _(d): d.install[0] = ('Application', 'Morvane Pro')
-
-    @case('application-43')
-    def _(d): d.install[0] = ('Application', 'Morvane ' + 'a' * 35)
-
-    @case('application-utf8')
-    def _(d):
-        d.install[0] = ('Application', 'Démo')
-        d.post = lambda b: b.replace('Application=Démo'.encode('cp1252', 'latin1'),
-                                     'Application=Démo'.encode('utf-8'))
-
-    @case('line-before-sections')
-    def _(d): d.before = ['Morvane']
-
-    @case('unknown-section-at-end')
-    def _(d): d.after = ['[Notes]', 'a=b']
-
-    @case('lone-equals-in-files')
-    def _(d):
-        d.files.append(File(None, None, raw='='))
-        d.files[-1].want = None
-
-    @case('comma-in-file-description')
-    def _(d): d.files[0] = File('Lisez-moi, vite', 'LISEZMOI.TXT')
-
-    @case('deep-folders')
-    def _(d): d.files.append(File('Note', 'A\\B\\C\\NOTE.TXT'))
-
-    @case('large-file', True)
-    def _(d): d.files.append(File('Données', 'DONNEES.DAT', 3_000_000))
-
-    @case('empty-file')
-    def _(d): d.files.append(File('Vide', 'VIDE.TXT', 0))
-
-    @case('blanks-in-names')
-    def _(d):
-        d.files.append(File('Mon fichier', 'MON DOSSIER\\MON FICHIER.TXT'))
-        d.links.append(Link('Mon fichier.lnk', '%\\MON DOSSIER\\MON FICHIER.TXT,Mon fichier,,0'))
-
-    @case('cr-without-lf-in-comment')
-    def _(d): d.before = ['; a\rb']
-
-    @case('file-twice')
-    def _(d): d.files.append(File('Encore', 'LISEZMOI.TXT'))
-
-    @case('long-file-description')
-    def _(d): d.files[0] = File('D' * 130, 'LISEZMOI.TXT')
-
-    @case('long-file-value')
-    def _(d): d.files.append(File('Long', 'L' * 60 + '\\' + 'M' * 66 + '.TXT'))
-
-    @case('link-into-subfolder-accents')
-    def _(d): d.links.append(Link('Aperçu.lnk', '%\\AIDE\\GUIDE.TXT,Aperçu du guide,,0'))
-
-    @case('application-110-without-group')
-    def _(d):
-        d.group = False
-        d.install[0] = ('Application', 'Morvane ' + 'b' * 102)
-
-    @case('removal-list-lists-more')
-    def _(d): d.purgel_list = ['[Fichiers]'] + d.file_lines() + ['Autre=AUTRE.TXT']
-
-    @case('nul-then-comment')
-    def _(d): d.post = lambda b: b + b'\x00; fin\r\n'
-
-    @case('title-utf8')
-    def _(d):
-        d.install[1] = ('Titre', 'Installation évoluée')
-        d.post = lambda b: b.replace('évoluée'.encode('cp1252'), 'évoluée'.encode('utf-8'))
-
-    @case('blanks-around-equals')
-    def _(d): d.files[0] = File(None, None, raw='Lisez-moi \t= \tLISEZMOI.TXT',
-                                want=('dest', 'LISEZMOI.TXT'), disk='LISEZMOI.TXT')
-
-    @case('group-before-files')
-    def _(d):
-        d.group_first = True
-
-    @case('second-install-section')
-    def _(d): d.after = ['[Install]', 'Couleur=bleu']
-
-    @case('percent-system-slash')
-    def _(d): d.files.append(File('Pilote', '%SYSTEM/MORVFID.DRV', disk='SYSTEM/MORVFID.DRV'))
-
-    @case('link-name-upper-lnk')
-    def _(d): d.links.append(Link('NOTES.LNK', '%\\MORVANE.EXE,Notes,,0'))
-
-    # Mistakes that make a default installation go wrong.
-    @case('slash-in-value', True)
-    def _(d): d.files.append(File('Notice', 'NOTICE/MANUEL.TXT'))
-
-    @case('trailing-backslash', True)
-    def _(d): d.files[0] = File('Lisez-moi', 'LISEZMOI.TXT\\', disk='LISEZMOI.TXT')
-
-    @case('trailing-backslash-dot')
-    def _(d): d.files[1] = File('Guide', 'AIDE\\GUIDE.TXT\\.', 5000, disk='AIDE/GUIDE.TXT')
-
-    @case('application-60', True)
-    def _(d): d.install[0] = ('Application', 'Morvane ' + 'a' * 52)
-
-    @case('application-130')
-    def _(d): d.install[0] = ('Application', 'Morvane ' + 'a' * 122)
-
-    @case('link-names-differ-in-case', True)
-    def _(d): d.links.append(Link('GUIDE.LNK', '%\\LISEZMOI.TXT,Autre,,0'))
-
-    @case('icon-without-percent', True)
-    def _(d): d.links[0] = Link('Lisez-moi.lnk', '%\\LISEZMOI.TXT,Lisez-moi,LISEZMOI.TXT,0')
-
-    @case('destination-over-259')
-    def _(d):
-        d.files.append(File('Long', '\\'.join(['D' * 60] * 3) + '\\' + 'F' * 50 + '.TXT'))
-
-    @case('percent-into-missing-folder', True)
-    def _(d): d.files.append(File('Pilote', '%MORVSUB\\MORVFID.DRV', disk='MORVSUB/MORVFID.DRV'))
-
-    @case('second-files-section', True)
-    def _(d): d.files.insert(1, File(None, None, raw='[Fichiers]', want=None))
-
-    @case('header-inside-files')
-    def _(d): d.files.insert(1, File(None, None, raw='[Notes]', want=None))
-
-    @case('file-line-without-equals', True)
-    def _(d): d.files[0] = File(None, None, raw='LISEZMOI.TXT')
-
-    @case('blank-line-in-group', True)
-    def _(d): d.links.insert(1, Link(None, None, raw='', want=None))
-
-    @case('comment-in-group')
-    def _(d): d.links.insert(1, Link(None, None, raw='; guide', want=None))
-
-    @case('link-without-lnk', True)
-    def _(d): d.links[0] = Link('Lisez-moi', '%\\LISEZMOI.TXT,Lisez-moi,,0')
-
-    @case('link-to-file-not-installed')
-    def _(d): d.links.append(Link('Absent.lnk', '%\\ABSENT.TXT,Absent,,0'))
-
-    @case('link-to-percent-file')
-    def _(d):
-        d.files.append(File('Bibliothèque', '%MORVFID.DLL'))
-        d.links.append(Link('Dll.lnk', '%\\MORVFID.DLL,Bibliothèque,,0'))
-
-    @case('link-through-dotdot')
-    def _(d): d.links.append(Link('Haut.lnk', '%\\..\\AUTRE.TXT,Haut,,0'))
-
-    @case('comma-in-link-description', True)
-    def _(d):
-        d.links[0] = Link('Lisez-moi.lnk', '%\\LISEZMOI.TXT,Lisez-moi, vite,%\\LISEZMOI.TXT,0',
-                          want={'name': 'Lisez-moi.lnk', 'target': 'LISEZMOI.TXT',
-                                'desc': 'Lisez-moi, vite', 'icon': '\\LISEZMOI.TXT',
-                                'index': '0'})
-
-    @case('replaces-win-ini', True)
-    def _(d): d.files.append(File('Réglages', '%WIN.INI', disk='WIN.INI'))
-
-    @case('missing-file')
-    def _(d): d.files[0].disk = None
-
-    @case('bom-before-install')
-    def _(d): d.post = lambda b: b'\xef\xbb\xbf' + b
-
-    @case('utf8-file-name')
-    def _(d):
-        d.files.append(File('Données', 'Données.txt', disk='Données.txt'))
-        d.post = lambda b: b.replace('Données.txt'.encode('cp1252', 'latin1'), 'Données.txt'.encode('utf-8'))
-
-    @case('nul-before-group')
-    def _(d): d.post = lambda b: b.replace(b'[Groupe]', b'\x00[Groupe]')
-
-    @case('no-install-section')
-    def _(d): d.post = lambda b: b.replace(b'[Install]', b'[Instal]')
-
-    @case('no-files-section')
-    def _(d): d.post = lambda b: b.replace(b'[Fichiers]', b'[Fichier]')
-
-    @case('dotdot-in-file')
-    def _(d): d.files.append(File('Haut', '..\\HAUT.TXT', disk=None))
-
-    @case('device-name')
-    def _(d): d.files.append(File('Console', 'AIDE\\CON.TXT', disk=None))
-
-    @case('bitmap-missing')
-    def _(d): d.install.append(('Bitmap', 'FOND.BMP'))
-
-    @case('application-with-backslash')
-    def _(d): d.install[0] = ('Application', 'Morvane\\Pro')
-
-    @case('application-empty')
-    def _(d): d.install[0] = ('Application', '')
-
-    @case('removal-list-short')
-    def _(d):
-        d.purgel_list = ['[Fichiers]', 'Lisez-moi=LISEZMOI.TXT', 'Liste=PURGEL.LST']
-
-    @case('leading-backslash-with-removal')
-    def _(d): d.files[0] = File('Lisez-moi', '\\LISEZMOI.TXT')
-
-    @case('uninstaller-without-list')
-    def _(d):
-        d.removal = False
-        d.files.append(File('Désinstallation', '%PURGEL.EXE', disk='PURGEL.EXE'))
-
-    @case('list-without-uninstaller')
-    def _(d):
-        d.removal = False
-        d.files.append(File('Liste', 'PURGEL.LST', disk='PURGEL.LST'))
-
-    @case('group-line-without-equals')
-    def _(d): d.links.append(Link(None, None, raw='Note.lnk', want={
-        'name': 'Note.lnk', 'target': 'LISEZMOI.TXT', 'desc': '', 'icon': '', 'index': '0'}))
-
-    @case('link-without-name')
-    def _(d): d.links.append(Link('', '%\\LISEZMOI.TXT,Sans nom,,0', want={
-        'name': '.lnk', 'target': 'LISEZMOI.TXT', 'desc': 'Sans nom', 'icon': '', 'index': '0'}))
-
-    @case('link-value-without-percent')
-    def _(d): d.links[0] = Link('Lisez-moi.lnk', 'LISEZMOI.TXT,Lisez-moi,,0')
-
-    @case('source-path-over-259')
-    def _(d): d.files.append(File('Long', '\\'.join(['S' * 80] * 4)))
-
-    @case('second-group-section')
-    def _(d):
-        d.more_links = [Link('Autre.lnk', '%\\MORVANE.EXE,Autre,,0')]
-        d.after = ['[Groupe]', d.more_links[0].line()]
-
-    @case('long-link-value')
-    def _(d): d.links.append(Link('Long.lnk', '%\\LISEZMOI.TXT,' + 'd' * 130 + ',,0'))
-
+    for name, sample, change in table:
+        d = Dist()
+        change(d)
+        out.append((name, bool(sample), d))
     return out
 
 
