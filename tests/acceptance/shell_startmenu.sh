@@ -187,6 +187,7 @@ scenario "nt40: a folder path over 127 characters: text 2050 under the applicati
 new_dist
 long_app="Morvane $(printf '%*s' $((127 - ${#PROGRAMS} - 8)) '' | tr ' ' a)"
 set_folder "$long_app"
+rm -rf "$(unix_path "$PROGRAMS")/Morvane aaa"*
 inf <<EOF
 [Install]
 Application=$long_app
