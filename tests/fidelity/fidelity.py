@@ -39,6 +39,9 @@ PROGRAMS = os.environ['FIDELITY_PROGRAMS']
 WINDIR = 'C:\\windows'
 # Files of the Windows directory kept aside and put back after each run.
 KEPT = ['win.ini', 'system.ini']
+# The uninstaller of earlier runs, kept aside for the whole run: each
+# distribution brings its own, or has none.
+UNINSTALLER = os.path.join(DRIVE_C, 'windows', 'PURGEL.EXE')
 
 
 def unix(win):
@@ -388,7 +391,7 @@ def write_dist(number, dist):
     return folder
 
 
-def wine(*args, check=False):
+def wine(*args):
     return subprocess.run(['wine'] + list(args), stdout=subprocess.PIPE,
                           stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
 
@@ -485,13 +488,12 @@ def judge_install(dist, lines, before, report):
             continue
         where, rel = f.want
         target = (dest if where == 'dest' else WINDIR) + '\\' + rel
-        source = os.path.join(medium, f.disk) if f.disk else None
         got = unix(target)
         if not os.path.isfile(got):
             report.append('lost file: ' + rel)
-        elif source and open(got, 'rb').read() != open(unix_medium(medium, f.disk), 'rb').read():
+        elif f.disk and open(got, 'rb').read() != open(os.path.join(medium, f.disk), 'rb').read():
             report.append('file differs: ' + rel)
-        if where == 'win' and norm(target) in dist.system_files:
+        if where == 'win' and norm(target) in {norm(WINDIR + '\\' + n) for n in KEPT}:
             report.append('replaces a file of Windows: ' + rel)
     for l in (dist.links if dist.group else []) + dist.more_links:
         if not l.want:
@@ -525,10 +527,6 @@ def judge_install(dist, lines, before, report):
     return ko, dest
 
 
-def unix_medium(medium, disk):
-    return os.path.join(medium, disk)
-
-
 def judge_removal(dist, medium, uninstall, dest, start, before, report):
     if not os.path.isfile(unix(WINDIR + '\\Purgel.exe')):
         report.append('no uninstaller')
@@ -559,7 +557,6 @@ def clean(before, kept):
 
 def run_case(number, name, dist, before, kept):
     dist.number = number
-    dist.system_files = {norm(WINDIR + '\\' + n) for n in KEPT}
     folder = write_dist(number, dist)
     medium = WORK_WIN + '\\%02d\\' % number
     check = subprocess.run([os.path.join(BIN, 'mkdist'), 'check', '--medium', medium, folder],
@@ -604,10 +601,10 @@ def main():
         path = os.path.join(DRIVE_C, 'windows', name)
         if os.path.exists(path):
             kept[name] = open(path, 'rb').read()
-    for n in ('purgel.exe', 'PURGEL.EXE'):
-        p = os.path.join(DRIVE_C, 'windows', n)
-        if os.path.exists(p):
-            os.remove(p)
+    uninstaller = None
+    if os.path.exists(UNINSTALLER):
+        uninstaller = open(UNINSTALLER, 'rb').read()
+        os.remove(UNINSTALLER)
     before = tree()
     counts = {'agree': 0, 'miss': 0, 'false': 0, 'other': 0}
     for number, (name, dist) in enumerate(chosen, 1):
@@ -621,6 +618,9 @@ def main():
             for line in output.strip().splitlines()[:-1]:
                 print('      ' + line.split(': ', 1)[-1])
         sys.stdout.flush()
+    if uninstaller is not None:
+        with open(UNINSTALLER, 'wb') as out:
+            out.write(uninstaller)
     print('%d distributions: %d agreements, %d misses, %d false alarms, %d other disagreements'
           % (len(chosen), counts['agree'], counts['miss'], counts['false'], counts['other']))
     return 0 if counts['agree'] == len(chosen) else 1
