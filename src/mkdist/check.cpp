@@ -415,13 +415,15 @@ static void CheckBitmap(Checker &c)
     if (!Fits(c.medium, file, BITMAP_PATH_MAX + 1, &length)) {
         Add(c, line, true, "bitmap path " + Quote(c.medium + file) + " is " +
                                std::to_string(length) +
-                               " characters long: the installer opens none over 127");
+                               " characters long: the installer opens none over 127, shows a "
+                               "box at start-up and a plain background");
         return;
     }
     FileFacts facts = (*c.lookUp)(file);
     std::string missing = NotThere(file, facts);
     if (!missing.empty()) {
-        Add(c, line, true, "bitmap " + missing);
+        Add(c, line, true, "bitmap " + missing + ": \"Ne peut ouvrir\" at start-up, and a "
+                                                 "plain background");
         return;
     }
     std::string data;
@@ -435,7 +437,8 @@ static void CheckBitmap(Checker &c)
     if (!taken)
         Add(c, line, true, "bitmap " + Quote(file) +
                                " is refused by the installer's header checks (an uncompressed "
-                               ".BMP whose headers match the file is needed)");
+                               ".BMP whose headers match the file is needed): a box at "
+                               "start-up, and a plain background");
 }
 
 static void CheckSettings(Checker &c)

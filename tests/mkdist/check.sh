@@ -52,14 +52,14 @@ install/A.INF:7: warning: unknown [Install] key " Bitmap": the installer ignores
 install/A.INF:8: warning: unknown [Install] key "Couleur": the installer ignores it
 install/A.INF:9: warning: Répertoire "C:\A\..\B" has a ".." part: the folder proposed on Win32s is not where it seems
 install/A.INF:10: warning: no "=": this line empties Groupe
-install/A.INF:11: error: bitmap "ABSENT.BMP" does not exist
+install/A.INF:11: error: bitmap "ABSENT.BMP" does not exist: "Ne peut ouvrir" at start-up, and a plain background
 install/A.INF: 1 error, 10 warnings; 1 Ko to install
 install/B.INF:0: warning: no [Groupe] section: no link is made, yet on Windows 95/NT the closing message says that a Start-menu folder was made
 install/B.INF:0: warning: no "%PURGEL.EXE" and "PURGEL.LST" lines: the product cannot be removed
 install/B.INF:2: error: Application "..\Autre" has a ".." part: the proposed folder, the Start-menu folder or its links would land elsewhere than meant
 install/B.INF:3: warning: value of Titre is 132 characters long: the installer keeps the first 127, up to "...xxxxxxxxxxxxxfin du ": only the caption is cut
 install/B.INF:4: warning: Groupe holds ",": it breaks the Program Manager's CreateGroup command (Win32s)
-install/B.INF:5: error: bitmap "BAD.BMP" is refused by the installer's header checks (an uncompressed .BMP whose headers match the file is needed)
+install/B.INF:5: error: bitmap "BAD.BMP" is refused by the installer's header checks (an uncompressed .BMP whose headers match the file is needed): a box at start-up, and a plain background
 install/B.INF: 2 errors, 4 warnings; 0 Ko to install
 EOF
 expect 1 check install/c.inf <<EOF
@@ -68,7 +68,7 @@ install/c.inf:0: warning: no Titre: the windows and dialogs have an empty captio
 install/c.inf:0: warning: no "%PURGEL.EXE" and "PURGEL.LST" lines: the product cannot be removed
 install/c.inf:2: error: Application is empty: the files would go straight into Program Files, the links into the Start menu itself, and Program Files would be registered as the folder to remove
 install/c.inf:3: error: value of Bitmap is 129 characters long: the installer keeps the first 127, up to "...BBBBBBBBBBBBBBBBBB.B"
-install/c.inf:3: error: bitmap path "A:\\$(long 125 B).B" is 130 characters long: the installer opens none over 127
+install/c.inf:3: error: bitmap path "A:\\$(long 125 B).B" is 130 characters long: the installer opens none over 127, shows a box at start-up and a plain background
 install/c.inf: 3 errors, 3 warnings; 0 Ko to install
 EOF
 
