@@ -96,12 +96,22 @@ static std::string Upper(const std::string &path)
     return UpperCp1252(out);
 }
 
+// A name as Windows takes it: without its trailing dots and blanks.
+static std::string Trimmed(const std::string &name)
+{
+    if (name == "." || name == "..")
+        return name;
+    size_t end = name.find_last_not_of(". ");
+    return end == std::string::npos ? "" : name.substr(0, end + 1);
+}
+
 // A relative path as Windows resolves it, upper-cased: empty and "." parts
-// dropped, ".." climbing; false when it climbs out of its folder.
+// dropped, ".." climbing, names trimmed; false when it climbs out of its folder.
 static bool Resolve(const std::string &path, std::string *resolved)
 {
     std::vector<std::string> kept;
-    for (const std::string &part : PathParts(path)) {
+    for (const std::string &name : PathParts(path)) {
+        std::string part = Trimmed(name);
         if (part.empty() || part == ".")
             continue;
         if (part == "..") {
@@ -545,13 +555,19 @@ static bool CheckFilePath(Checker &c, int32_t line, const std::string &path, boo
         return false;
     }
     std::vector<std::string> parts = PathParts(inside);
+    std::string asOpened;                     // the names as Windows takes them
     for (const std::string &part : parts) {
-        std::string reason = part.empty() || part == "." ? "" : RefusedName(part);
+        std::string name = Trimmed(part);
+        std::string reason = part.empty() || part == "." ? "" : RefusedName(name.empty() ? part : name);
         if (!reason.empty()) {
             Add(c, line, true, shown + ": Windows refuses the name " + Quote(part) + " (" +
                                    reason + "), and the file is not installed");
             return false;
         }
+        if (name != part && !name.empty())
+            Add(c, line, false, shown + ": Windows drops the trailing dot or blank of " +
+                                    Quote(part) + " and installs it as " + Quote(name));
+        asOpened += (asOpened.empty() ? "" : "\\") + (name.empty() ? part : name);
     }
     int32_t length;
     if (!Fits(c.medium, path, PATH_MAX_WIN + 1, &length)) {
@@ -589,7 +605,7 @@ static bool CheckFilePath(Checker &c, int32_t line, const std::string &path, boo
                                    "program on 64-bit Windows: over 259, \"Ne peut ouvrir\", and "
                                    "the file is not installed");
     }
-    *facts = (*c.lookUp)(path);
+    *facts = (*c.lookUp)(asOpened);
     if (facts->kind == FileFacts::FILE && !facts->caseOnDisk.empty())
         Add(c, line, false, shown + " is found only because Windows ignores letter case (it is " +
                                 Quote(facts->caseOnDisk) + "): on a case-sensitive medium it is "

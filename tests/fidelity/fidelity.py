@@ -262,6 +262,8 @@ def cases():
         ('long-file-description', 0, lambda d: d.file(0, File('D' * 130, 'LISEZMOI.TXT'))),
         ('long-file-value', 0, lambda d: d.file(None, File('Long', 'L' * 60 + '\\' + 'M' * 66 + '.TXT'))),
         ('cr-without-lf-in-comment', 0, lambda d: d.set(before=['; a\rb'])),
+        ('trailing-dot-no-removal', 0, lambda d: (d.set(removal=False), d.file(None, File(
+            'Fin', 'FIN.', disk='FIN', want=('dest', 'FIN'))))),
         ('application-with-blank', 0, lambda d: d.key(0, 'Application', 'Morvane Pro')),
         ('application-43', 0, lambda d: d.key(0, 'Application', 'Morvane ' + 'a' * 35)),
         ('application-110-without-group', 0, lambda d: (
@@ -284,6 +286,10 @@ def cases():
         ('link-into-subfolder-accents', 0, lambda d: d.link(None, Link(
             'Aperçu.lnk', '%\\AIDE\\GUIDE.TXT,Aperçu du guide,,0'))),
         ('comment-after-last-link', 0, lambda d: d.set(after=['; fin'])),
+        ('link-icon-not-installed', 0, lambda d: d.link(0, Link('Lisez-moi.lnk',
+                                                                L + ',Lisez-moi,%\\ABSENT.ICO,0'))),
+        ('link-target-case-differs', 0, lambda d: d.link(0, Link('Lisez-moi.lnk',
+                                                                 '%\\lisezmoi.txt,Lisez-moi,,0'))),
         # Mistakes that make a default installation go wrong.
         ('slash-in-value', S, lambda d: d.file(None, File('Notice', 'NOTICE/MANUEL.TXT'))),
         ('trailing-backslash', S, lambda d: d.file(0, File('Lisez-moi', 'LISEZMOI.TXT\\',
@@ -335,6 +341,8 @@ def cases():
                                                                            b'[Instal]'))),
         ('no-files-section', 0, lambda d: d.set(post=lambda b: b.replace(b'[Fichiers]',
                                                                          b'[Fichier]'))),
+        ('trailing-blank-in-value', 0, lambda d: d.file(0, File(
+            'Lisez-moi', 'LISEZMOI.TXT ', disk='LISEZMOI.TXT', want=('dest', 'LISEZMOI.TXT')))),
         ('dotdot-in-file', 0, lambda d: d.file(None, File('Haut', '..\\HAUT.TXT', disk=None))),
         ('device-name', 0, lambda d: d.file(None, File('Console', 'AIDE\\CON.TXT', disk=None))),
         ('bitmap-missing', 0, lambda d: d.install.append(('Bitmap', 'FOND.BMP'))),
