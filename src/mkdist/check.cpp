@@ -296,8 +296,8 @@ static std::string LostLines(Checker &c, int32_t body)
     std::string lost = files ? std::to_string(files) + (files == 1 ? " file" : " files") : "";
     if (links)
         lost += (files ? " and " : "") + std::to_string(links) + (links == 1 ? " link" : " links");
-    return ": the " + lost + " it names " + (files + links == 1 ? "is" : "are") +
-           " never installed";
+    return ": the " + lost + " it lists " + (files + links == 1 ? "is" : "are") + " never " +
+           (files ? "installed" : "made");
 }
 
 static void CheckSections(Checker &c)
@@ -319,21 +319,28 @@ static void CheckSections(Checker &c)
         int32_t from = c.body[s];
         while (ScanForSection(name.c_str(), text + from, &position) == 0) {
             from += position;
-            std::string lost = LostLines(c, from);
+            std::string lost = s == INSTALL ? "" : LostLines(c, from);
             Add(c, LineOf(c, from - 1), !lost.empty(),
                 "[" + Cp1252ToUtf8(name) + "] again: the installer reads only the first, on line " +
                     std::to_string(LineOf(c, c.body[s] - 1)) +
-                    (lost.empty() ? "" : ", and ends the list before it") + lost);
+                    (lost.empty() ? "" : ", whose list ends here") + lost);
         }
     }
 
+    // A header inside the [Fichiers] or [Groupe] list ends it: what follows
+    // is lost. Elsewhere an unknown section is only never read.
     bool inSection = false, strayTold = false;
+    int known = -1;
     for (int32_t pos = 0; text[pos] != '\0'; pos = NextLine(text, pos)) {
         if (text[pos] == '[') {
             inSection = true;
-            if (HeaderNames(text + pos, n.install.c_str()) ||
-                HeaderNames(text + pos, n.files.c_str()) || HeaderNames(text + pos, n.group.c_str()))
+            int s = 0;
+            while (s < 3 && !HeaderNames(text + pos, sections[s]->c_str()))
+                s++;
+            if (s < 3) {
+                known = s;
                 continue;
+            }
             std::string header(text + pos, NextLine(text, pos) - pos);
             while (!header.empty() && (header.back() == '\n' || header.back() == '\r'))
                 header.pop_back();
@@ -341,7 +348,8 @@ static void CheckSections(Checker &c)
             for (const std::string *name : sections)
                 if (UpperCp1252(header).compare(1, name->size(), UpperCp1252(*name)) == 0)
                     hint = " (letter case differs from [" + Cp1252ToUtf8(*name) + "])";
-            std::string lost = LostLines(c, NextLine(text, pos));
+            std::string lost = known == FILES || known == GROUP ? LostLines(c, NextLine(text, pos))
+                                                                : "";
             Add(c, LineOf(c, pos), !lost.empty(),
                 "section " + Quote(header) + " is never read by the installer" + hint + lost);
         } else if (!inSection && !strayTold) {
