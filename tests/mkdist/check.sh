@@ -200,6 +200,7 @@ file text/SETUP.EXE 0
 file text/UTF8.EXE 0
 file text/BOM.EXE 0
 file text/LISEZMOI.TXT
+file text/AUTRE.TXT
 cat >text/UTF8.INF <<'EOF'
 [Install]
 Application=Morvane
@@ -239,11 +240,11 @@ text/SETUP.INF:0: warning: no "%PURGEL.EXE" and "PURGEL.LST" lines: the product 
 text/SETUP.INF:1: warning: line before any section: never read
 text/SETUP.INF:4: warning: section "[Options]" is never read by the installer
 text/SETUP.INF:8: warning: section "[fichiers]" is never read by the installer (letter case differs from [Fichiers])
-text/SETUP.INF:9: warning: [Fichiers] again: the installer reads only the first, on line 6
+text/SETUP.INF:9: error: [Fichiers] again: the installer reads only the first, on line 6, whose list ends here: the 1 file it lists is never installed
 text/SETUP.INF:11: warning: byte 0x81 is undefined in code page 1252: Windows shows it as a control character, and a file name holding it may not be found
 text/SETUP.INF:12: warning: carriage return not followed by a line feed: it stays inside the name or text
 text/SETUP.INF:14: error: zero byte: the installer reads nothing after it, so what line 14 and those after it hold is lost
-text/SETUP.INF: 1 error, 8 warnings; 1 Ko to install
+text/SETUP.INF: 2 errors, 7 warnings; 1 Ko to install
 text/UTF8.INF:0: warning: no [Groupe] section: no link is made, yet on Windows 95/NT the closing message says that a Start-menu folder was made
 text/UTF8.INF:0: warning: no "%PURGEL.EXE" and "PURGEL.LST" lines: the product cannot be removed
 text/UTF8.INF:4: warning: UTF-8: "é" reads as "Ã©", and every text and name shows so; save the script in code page 1252
