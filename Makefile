@@ -1,7 +1,8 @@
 # The user-facing verbs. Each installs what is missing first.
 BUILD ?= build
+PREFIX ?= /usr/local
 
-.PHONY: all deps build check demo bench fuzz fidelity clean
+.PHONY: all deps build check demo bench fuzz fidelity install package clean
 all: build
 
 deps:
@@ -21,6 +22,12 @@ bench: build
 
 fidelity: build
 	@scripts/fidelity.sh $(BUILD)
+
+install: build
+	cmake --install $(BUILD) --component toolkit --prefix $(PREFIX)
+
+package: build
+	@scripts/package.sh $(BUILD)
 
 fuzz: deps
 	@scripts/fuzz.sh $(BUILD) all 300

@@ -13,4 +13,9 @@
 #define SCRIPT_DIRECTORY_KEY    "Répertoire"
 #define SCRIPT_GROUP_KEY        "Groupe"
 
+/* The uninstaller as a distribution carries it ("%PURGEL.EXE" in
+ * [Fichiers]) and its removal list, which the uninstaller reads. */
+#define SCRIPT_UNINSTALLER      "PURGEL.EXE"
+#define SCRIPT_REMOVAL_LIST     "PURGEL.LST"
+
 #endif

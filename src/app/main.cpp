@@ -63,10 +63,9 @@ static HMODULE LoadCtl3d()
     char path[260];
     UINT length = GetSystemDirectoryA(path, sizeof path);
     HMODULE library = nullptr;
-    if (length > 0 && length < sizeof path) {
-        AppendText(path, sizeof path, static_cast<int32_t>(length), "\\ctl3d32.dll", 12);
+    // A cut path could name another library: none is loaded then.
+    if (length > 0 && length < sizeof path && JoinPath(path, sizeof path, path, "ctl3d32.dll"))
         library = LoadLibraryA(path);
-    }
     SetErrorMode(oldMode);
     if (reinterpret_cast<UINT_PTR>(library) < 32)
         return nullptr;

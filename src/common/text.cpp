@@ -81,6 +81,18 @@ void SplitPath(const char *path, int32_t *driveLength, int32_t *dirLength,
     *extOffset = ext;
 }
 
+bool JoinPath(char *buffer, int32_t capacity, const char *folder, const char *name)
+{
+    int32_t folderLength = TextLength(folder);
+    int32_t nameLength = TextLength(name);
+    bool separator = folderLength > 0 && folder[folderLength - 1] != '\\';
+    int32_t n = CopyText(buffer, capacity, folder, folderLength);
+    if (separator)
+        n = AppendText(buffer, capacity, n, "\\", 1);
+    n = AppendText(buffer, capacity, n, name, nameLength);
+    return n == folderLength + (separator ? 1 : 0) + nameLength;
+}
+
 int32_t TextToInt(const char *text)
 {
     const unsigned char *p = reinterpret_cast<const unsigned char *>(text);

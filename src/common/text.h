@@ -28,6 +28,11 @@ void NextField(char *&cursor, char *buffer, int32_t capacity, char separator);
 void SplitPath(const char *path, int32_t *driveLength, int32_t *dirLength,
                int32_t *extOffset);
 
+// Joins folder and name into buffer with one "\" between them (none when
+// folder is empty or already ends in one). What does not fit is cut, as
+// above; returns whether the whole path fit. buffer may be folder itself.
+bool JoinPath(char *buffer, int32_t capacity, const char *folder, const char *name);
+
 // Decimal conversion with the rules of atoi: leading white space, one sign,
 // digits, wrapping 32-bit arithmetic.
 int32_t TextToInt(const char *text);

@@ -76,10 +76,8 @@ void MakeDestination(const char *typed)
             dest[0] = static_cast<char>(dest[0] - 'a' + 'A');
         AppendText(dest, size, n, typed, typedLength);
     } else {
-        n = CopyText(dest, size, current, CurrentDirectory(current, sizeof current));
-        if (n > 0 && dest[n - 1] != '\\')
-            n = AppendText(dest, size, n, "\\", 1);
-        AppendText(dest, size, n, typed, typedLength);
+        CurrentDirectory(current, sizeof current);
+        JoinPath(dest, size, current, typed);
     }
 }
 

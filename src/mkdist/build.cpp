@@ -6,18 +6,17 @@
 #include "codepage.h"
 #include "files.h"
 #include "names.h"
+#include "scriptnames.h"
 #include "winnames.h"
 
 #include <cerrno>
-#include <climits>
-#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-static const char szUninstaller[] = "PURGEL.EXE";
-static const char szRemovalList[] = "PURGEL.LST";
+static const char szUninstaller[] = SCRIPT_UNINSTALLER;
+static const char szRemovalList[] = SCRIPT_REMOVAL_LIST;
+// The programs as the build makes them.
+static const char szInstallerBuilt[] = "Install.exe";
+static const char szUninstallerBuilt[] = "Purgel.exe";
 
 // One file of SOURCE.
 struct SourceFile {
@@ -38,7 +37,7 @@ struct Plan {
 
 static void Fail(Plan &plan, const std::string &text)
 {
-    fprintf(stderr, "mkdist: error: %s\n", text.c_str());
+    Print(stderr, "mkdist: error: %s\n", text.c_str());
     plan.errors++;
 }
 
@@ -125,54 +124,48 @@ static void Collect(Plan &plan, const std::string &host, const std::string &rela
         return;
     }
     for (const std::string &name : names) {
-        std::string path = host + "/" + name;
+        std::string path = JoinHost(host, name);
         std::string rel = relative.empty() ? name : relative + "/" + name;
-        struct stat st;
-        if (lstat(path.c_str(), &st) != 0) {
+        HostEntry entry;
+        if (!Inspect(path, false, &entry)) {
             Fail(plan, "cannot read \"" + path + "\": " + strerror(errno));
             continue;
         }
-        bool link = S_ISLNK(st.st_mode);
-        if (link && stat(path.c_str(), &st) != 0) {
+        bool link = entry.link;
+        if (link && !Inspect(path, true, &entry)) {
             Fail(plan, "\"" + path + "\" is a broken symbolic link");
             continue;
         }
-        if (S_ISDIR(st.st_mode) && link)
+        if (entry.kind == FileFacts::FOLDER && link)
             Fail(plan, "\"" + path + "\" is a symbolic link to a folder, which is not followed");
-        else if (S_ISDIR(st.st_mode))
+        else if (entry.kind == FileFacts::FOLDER)
             folders.push_back(name);
-        else if (S_ISREG(st.st_mode))
+        else if (entry.kind == FileFacts::FILE)
             AddFile(plan, path, rel);
         else
             Fail(plan, "\"" + path + "\" is not a regular file");
     }
     for (const std::string &name : folders)
-        Collect(plan, host + "/" + name, relative.empty() ? name : relative + "/" + name);
+        Collect(plan, JoinHost(host, name), relative.empty() ? name : relative + "/" + name);
 }
 
 static std::string BaseName(const std::string &path)
 {
-    return path.substr(path.rfind('/') + 1);
-}
-
-static std::string RealPath(const std::string &path)
-{
-    char resolved[PATH_MAX];
-    return realpath(path.c_str(), resolved) ? resolved : "";
+    return path.substr(NameStart(path));
 }
 
 // The bitmap is a file of SOURCE (named by its path there, also installed)
 // or one copied beside the installer under its own name.
 static void PlanBitmap(Plan &plan, const BuildOptions &options)
 {
-    struct stat st;
-    if (stat(options.bitmap.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    HostEntry entry;
+    if (!Inspect(options.bitmap, true, &entry) || entry.kind != FileFacts::FILE) {
         Fail(plan, "--bitmap \"" + options.bitmap + "\" is not a file");
         return;
     }
-    std::string file = RealPath(options.bitmap), source = RealPath(options.source) + "/";
-    if (file.compare(0, source.size(), source) == 0) {
-        Convert(plan, "--bitmap", file.substr(source.size()), &plan.settings[KEY_BITMAP]);
+    std::string relative;
+    if (InsideFolder(options.bitmap, options.source, &relative)) {
+        Convert(plan, "--bitmap", relative, &plan.settings[KEY_BITMAP]);
         for (char &c : plan.settings[KEY_BITMAP])
             if (c == '/')
                 c = '\\';
@@ -229,65 +222,12 @@ static bool MakeParents(const std::string &out, const std::string &value)
     std::string path = out;
     size_t start = 0, slash;
     while ((slash = value.find('\\', start)) != std::string::npos) {
-        path += "/" + Cp1252ToUtf8(value.substr(start, slash - start));
-        if (mkdir(path.c_str(), 0777) != 0 && errno != EEXIST)
+        path = JoinHost(path, Cp1252ToUtf8(value.substr(start, slash - start)));
+        if (!MakeFolder(path) && errno != EEXIST)
             return false;
         start = slash + 1;
     }
     return true;
-}
-
-static bool WriteBytes(int fd, const char *data, size_t size)
-{
-    while (size > 0) {
-        ssize_t n = write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Copies a file byte for byte and gives the copy the source's times.
-static bool CopyKeepingTimes(const std::string &from, const std::string &to, timespec *newest)
-{
-    int in = open(from.c_str(), O_RDONLY);
-    if (in < 0)
-        return false;
-    // The times as they were before this read changed the access time.
-    struct stat st;
-    int out = fstat(in, &st) == 0 ? open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666) : -1;
-    bool done = out >= 0;
-    char block[65536];
-    ssize_t n;
-    while (done && (n = read(in, block, sizeof block)) != 0)
-        done = n > 0 ? WriteBytes(out, block, static_cast<size_t>(n)) : errno == EINTR;
-    if (done) {
-        timespec times[2] = {st.st_atim, st.st_mtim};
-        done = futimens(out, times) == 0;
-        if (st.st_mtim.tv_sec > newest->tv_sec ||
-            (st.st_mtim.tv_sec == newest->tv_sec && st.st_mtim.tv_nsec > newest->tv_nsec))
-            *newest = st.st_mtim;
-    }
-    close(in);
-    if (out >= 0 && close(out) != 0)
-        done = false;
-    return done;
-}
-
-// Writes a text that mkdist made; it takes the time of the newest input,
-// so that the same input makes the same folder.
-static bool WriteMade(const std::string &to, const std::string &bytes, const timespec &time)
-{
-    int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-    if (out < 0)
-        return false;
-    timespec times[2] = {time, time};
-    bool done = WriteBytes(out, bytes.data(), bytes.size()) && futimens(out, times) == 0;
-    return close(out) == 0 && done;
 }
 
 static std::string Line(const std::string &key, const std::string &value)
@@ -328,16 +268,16 @@ static std::string Script(const Plan &plan, bool removal)
 // OUT must not exist, or be an empty folder; made here when it does not.
 static bool PrepareOut(const std::string &out)
 {
-    struct stat st;
-    if (stat(out.c_str(), &st) != 0) {
-        if (mkdir(out.c_str(), 0777) == 0)
+    HostEntry entry;
+    if (!Inspect(out, true, &entry)) {
+        if (MakeFolder(out))
             return true;
-        fprintf(stderr, "mkdist: cannot make %s: %s\n", out.c_str(), strerror(errno));
+        Print(stderr, "mkdist: cannot make %s: %s\n", out.c_str(), strerror(errno));
         return false;
     }
     std::vector<std::string> names;
-    if (!S_ISDIR(st.st_mode) || !ListFolder(out, &names) || !names.empty()) {
-        fprintf(stderr, "mkdist: %s exists and is not an empty folder\n", out.c_str());
+    if (entry.kind != FileFacts::FOLDER || !ListFolder(out, &names) || !names.empty()) {
+        Print(stderr, "mkdist: %s exists and is not an empty folder\n", out.c_str());
         return false;
     }
     return true;
@@ -346,53 +286,84 @@ static bool PrepareOut(const std::string &out)
 static bool WriteOut(const Plan &plan, const BuildOptions &options, const std::string &tools)
 {
     const std::string &out = options.out;
-    timespec newest = {0, 0};
+    HostTime newest;
     std::string failed;
     for (const SourceFile &file : plan.files) {
-        std::string to = out + "/" + Cp1252ToUtf8(file.value);
-        for (char &c : to)
+        std::string relative = Cp1252ToUtf8(file.value);
+        for (char &c : relative)
             if (c == '\\')
                 c = '/';
+        std::string to = JoinHost(out, relative);
         if (!MakeParents(out, file.value) || !CopyKeepingTimes(file.hostPath, to, &newest))
             failed = to;
     }
-    if (!CopyKeepingTimes(tools + "/Install.exe", out + "/" + plan.exeName, &newest))
-        failed = out + "/" + plan.exeName;
+    std::string exe = JoinHost(out, plan.exeName);
+    if (!CopyKeepingTimes(JoinHost(tools, szInstallerBuilt), exe, &newest))
+        failed = exe;
+    std::string uninstaller = JoinHost(out, szUninstaller);
     if (options.removal &&
-        !CopyKeepingTimes(tools + "/Purgel.exe", out + "/" + szUninstaller, &newest))
-        failed = out + "/" + szUninstaller;
-    if (!plan.bitmapHost.empty() &&
-        !CopyKeepingTimes(plan.bitmapHost, out + "/" + plan.bitmapName, &newest))
-        failed = out + "/" + plan.bitmapName;
-    if (!WriteMade(out + "/" + plan.scriptName, Script(plan, options.removal), newest))
-        failed = out + "/" + plan.scriptName;
-    if (options.removal &&
-        !WriteMade(out + "/" + szRemovalList, FilesSection(plan, true), newest))
-        failed = out + "/" + szRemovalList;
+        !CopyKeepingTimes(JoinHost(tools, szUninstallerBuilt), uninstaller, &newest))
+        failed = uninstaller;
+    std::string bitmap = JoinHost(out, plan.bitmapName);
+    if (!plan.bitmapHost.empty() && !CopyKeepingTimes(plan.bitmapHost, bitmap, &newest))
+        failed = bitmap;
+    std::string script = JoinHost(out, plan.scriptName);
+    if (!WriteMade(script, Script(plan, options.removal), newest))
+        failed = script;
+    std::string list = JoinHost(out, szRemovalList);
+    if (options.removal && !WriteMade(list, FilesSection(plan, true), newest))
+        failed = list;
     if (!failed.empty())
-        fprintf(stderr, "mkdist: cannot write %s: %s (%s is incomplete)\n", failed.c_str(),
-                strerror(errno), out.c_str());
+        Print(stderr, "mkdist: cannot write %s: %s (%s is incomplete)\n", failed.c_str(),
+              strerror(errno), out.c_str());
     return failed.empty();
 }
 
-int RunBuild(const BuildOptions &options, const std::string &tools)
+// The first folder that holds the programs the build copies; empty, after
+// saying where it looked, when none does.
+static std::string FindTools(const std::vector<std::string> &folders, bool removal)
 {
-    struct stat st;
-    if (stat(options.source.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        fprintf(stderr, "mkdist: %s is not a folder\n", options.source.c_str());
+    std::vector<std::string> needed = {szInstallerBuilt};
+    if (removal)
+        needed.push_back(szUninstallerBuilt);
+    std::vector<std::string> missing;
+    for (const std::string &tool : needed) {
+        bool anywhere = false;
+        for (const std::string &folder : folders)
+            anywhere = anywhere || Readable(JoinHost(folder, tool));
+        if (!anywhere)
+            missing.push_back(tool);
+    }
+    for (const std::string &folder : folders) {
+        bool all = true;
+        for (const std::string &tool : needed)
+            all = all && Readable(JoinHost(folder, tool));
+        if (all)
+            return folder;
+    }
+    // Each is somewhere, but not beside the other: both are named.
+    if (missing.empty())
+        missing = needed;
+    std::string names = missing[0] + (missing.size() > 1 ? " and " + missing[1] : "");
+    std::string where = "beside mkdist (" + folders[0] + ")";
+    for (size_t i = 1; i < folders.size(); i++)
+        where += " nor in " + folders[i];
+    Print(stderr, "mkdist: %s not found %s%s\n", names.c_str(), where.c_str(),
+          missing.size() == 1 && missing[0] == szUninstallerBuilt
+              ? ": build it, or give --no-removal" : "");
+    return "";
+}
+
+int RunBuild(const BuildOptions &options, const std::vector<std::string> &toolFolders)
+{
+    HostEntry source;
+    if (!Inspect(options.source, true, &source) || source.kind != FileFacts::FOLDER) {
+        Print(stderr, "mkdist: %s is not a folder\n", options.source.c_str());
         return EXIT_USAGE;
     }
-    std::vector<std::string> needed = {"Install.exe"};
-    if (options.removal)
-        needed.push_back("Purgel.exe");
-    for (const std::string &tool : needed) {
-        if (access((tools + "/" + tool).c_str(), R_OK) != 0) {
-            fprintf(stderr, "mkdist: %s not found beside mkdist (%s/%s)%s\n", tool.c_str(),
-                    tools.c_str(), tool.c_str(),
-                    tool == "Purgel.exe" ? ": build it, or give --no-removal" : "");
-            return EXIT_USAGE;
-        }
-    }
+    std::string tools = FindTools(toolFolders, options.removal);
+    if (tools.empty())
+        return EXIT_USAGE;
 
     Plan plan;
     Collect(plan, options.source, "");
@@ -411,7 +382,7 @@ int RunBuild(const BuildOptions &options, const std::string &tools)
         return EXIT_USAGE;
     int status = RunCheck(options.out, options.medium);
     if (status != EXIT_CLEAN)
-        fprintf(stderr, "mkdist: %s has errors; it is left for inspection: do not ship it\n",
-                options.out.c_str());
+        Print(stderr, "mkdist: %s has errors; it is left for inspection: do not ship it\n",
+              options.out.c_str());
     return status;
 }

@@ -16,8 +16,9 @@ struct BuildOptions {
     std::string medium;            // code page 1252, ending in "\"
 };
 
-// Builds OUT, then checks it. toolFolder holds Install.exe and Purgel.exe.
-// Returns an exit status of checkverb.h.
-int RunBuild(const BuildOptions &options, const std::string &toolFolder);
+// Builds OUT, then checks it, with Install.exe and Purgel.exe from the
+// first of toolFolders that holds them. Returns an exit status of
+// checkverb.h.
+int RunBuild(const BuildOptions &options, const std::vector<std::string> &toolFolders);
 
 #endif

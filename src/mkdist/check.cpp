@@ -10,6 +10,7 @@
 #include "bmpcheck.h"
 #include "groupline.h"
 #include "sizes.h"
+#include "scriptnames.h"
 
 #include <algorithm>
 #include <cstring>
@@ -566,7 +567,8 @@ static bool CheckFilePath(Checker &c, int32_t line, const std::string &path, boo
     std::string asOpened;                     // the names as Windows takes them
     for (const std::string &part : parts) {
         std::string name = Trimmed(part);
-        std::string reason = part.empty() || part == "." ? "" : RefusedName(name.empty() ? part : name);
+        std::string reason =
+            part.empty() || part == "." ? "" : RefusedName(name.empty() ? part : name);
         if (!reason.empty()) {
             Add(c, line, true, shown + ": Windows refuses the name " + Quote(part) + " (" +
                                    reason + "), and the file is not installed");
@@ -660,15 +662,15 @@ static void CheckFiles(Checker &c)
         std::string path = windows ? text.substr(1) : text;
         std::string upper = Upper(path), resolved;
         c.listed.push_back((windows ? "%" : "") + upper);
-        if (windows && UpperCp1252(path) == "PURGEL.EXE") {
+        if (windows && UpperCp1252(path) == SCRIPT_UNINSTALLER) {
             purgelLine = at;
         } else if (windows) {
             Add(c, at, false, Quote(text) + " is not installed on Win32s, which passes over "
                                             "files for the Windows directory");
-        } else if (upper == "PURGEL.EXE") {
-            Add(c, at, false, "PURGEL.EXE without \"%\": the uninstaller is looked for in the "
-                              "Windows directory");
-        } else if (upper == "PURGEL.LST") {
+        } else if (upper == SCRIPT_UNINSTALLER) {
+            Add(c, at, false, SCRIPT_UNINSTALLER " without \"%\": the uninstaller is looked for "
+                                                 "in the Windows directory");
+        } else if (upper == SCRIPT_REMOVAL_LIST) {
             c.purgelListLine = at;
         }
         if (Resolve(path, &resolved) && !resolved.empty()) {
@@ -698,7 +700,7 @@ static void CheckFiles(Checker &c)
                 c.report->totalWin32s =
                     AddToTotal(c.report->totalWin32s, static_cast<int32_t>(facts.size));
             total += facts.size;
-            if (!windows && upper == "PURGEL.LST")
+            if (!windows && upper == SCRIPT_REMOVAL_LIST)
                 c.purgelList = facts;
         }
         return true;
@@ -709,15 +711,15 @@ static void CheckFiles(Checker &c)
     // Without both lines the product has no removal, as its author may
     // mean; with one alone the removal that is registered leaves it all.
     if (purgelLine == 0 && c.purgelListLine == 0)
-        Add(c, 0, false, "no \"%PURGEL.EXE\" and \"PURGEL.LST\" lines: the product cannot be "
-                         "removed");
+        Add(c, 0, false, "no \"%" SCRIPT_UNINSTALLER "\" and \"" SCRIPT_REMOVAL_LIST
+                         "\" lines: the product cannot be removed");
     else if (purgelLine == 0)
-        Add(c, c.purgelListLine, true, "no \"%PURGEL.EXE\" line: the removal that the "
+        Add(c, c.purgelListLine, true, "no \"%" SCRIPT_UNINSTALLER "\" line: the removal that the "
                                        "installation registers finds no uninstaller, and "
                                        "everything stays");
     else if (c.purgelListLine == 0)
-        Add(c, purgelLine, true, "no \"PURGEL.LST\" line: the uninstaller removes the links and "
-                                 "the registration, but every file stays");
+        Add(c, purgelLine, true, "no \"" SCRIPT_REMOVAL_LIST "\" line: the uninstaller removes "
+                                 "the links and the registration, but every file stays");
     if (purgelLine == 0 || c.purgelListLine == 0)
         c.removable.clear();
 }
@@ -737,7 +739,7 @@ static void CheckRemovalList(Checker &c)
         return;
     std::string bytes;
     if (!ReadWholeFile(c.purgelList.hostPath, &bytes)) {
-        Add(c, c.purgelListLine, true, "PURGEL.LST cannot be read");
+        Add(c, c.purgelListLine, true, SCRIPT_REMOVAL_LIST " cannot be read");
         return;
     }
     std::vector<char> list(bytes.c_str(), bytes.c_str() + strlen(bytes.c_str()) + 1);
@@ -762,14 +764,15 @@ static void CheckRemovalList(Checker &c)
     for (const std::string &name : c.installedLines)
         if (!inList.count(name)) {
             Add(c, c.purgelListLine, true,
-                "PURGEL.LST does not list " + Quote(name) + ", which [" +
+                SCRIPT_REMOVAL_LIST " does not list " + Quote(name) + ", which [" +
                     Cp1252ToUtf8(Names().files) + "] installs: it stays after removal");
             break;
         }
     for (const std::string &name : inList)
         if (name[0] != '%' && !inFiles.count(name)) {
             Add(c, c.purgelListLine, false,
-                "PURGEL.LST lists " + Quote(name) + ", which [" + Cp1252ToUtf8(Names().files) +
+                SCRIPT_REMOVAL_LIST " lists " + Quote(name) + ", which [" +
+                    Cp1252ToUtf8(Names().files) +
                     "] does not install: removal deletes a file of that name if one is there");
             break;
         }

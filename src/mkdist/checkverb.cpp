@@ -6,9 +6,7 @@
 #include "sizes.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
 
 static std::string Plural(size_t n, const char *word)
 {
@@ -39,10 +37,10 @@ static bool FindScripts(const std::string &folder, std::vector<std::string> *scr
         return false;
     std::vector<std::string> loose;
     for (const std::string &name : names) {
-        struct stat st;
+        HostEntry entry;
         std::string upper = WindowsUpper(name);
-        if (!EndsWith(upper, ".INF") || stat((folder + "/" + name).c_str(), &st) != 0 ||
-            !S_ISREG(st.st_mode))
+        if (!EndsWith(upper, ".INF") || !Inspect(JoinHost(folder, name), true, &entry) ||
+            entry.kind != FileFacts::FILE)
             continue;
         loose.push_back(name);
         std::string exe = upper.substr(0, upper.size() - 4) + ".EXE";
@@ -64,11 +62,11 @@ static int CheckOne(const std::string &shown, const std::string &folder,
 {
     std::string bytes;
     if (!ReadWholeFile(scriptPath, &bytes)) {
-        fprintf(stderr, "mkdist: cannot read %s: %s\n", shown.c_str(), strerror(errno));
+        Print(stderr, "mkdist: cannot read %s: %s\n", shown.c_str(), strerror(errno));
         return EXIT_USAGE;
     }
     if (bytes.size() >= 0x7FFFFFFF) {
-        fprintf(stderr, "mkdist: %s is too large for a script\n", shown.c_str());
+        Print(stderr, "mkdist: %s is too large for a script\n", shown.c_str());
         return EXIT_USAGE;
     }
     ScriptReport report;
@@ -80,44 +78,43 @@ static int CheckOne(const std::string &shown, const std::string &folder,
                                           "after the script (NAME.EXE beside NAME.INF) reads it"});
     size_t errors = 0;
     for (const Finding &f : report.findings) {
-        printf("%s:%d: %s: %s\n", shown.c_str(), f.line, f.error ? "error" : "warning",
-               f.text.c_str());
+        Print(stdout, "%s:%d: %s: %s\n", shown.c_str(), f.line, f.error ? "error" : "warning",
+              f.text.c_str());
         errors += f.error;
     }
     std::string size = std::to_string(TotalInKo(report.totalSize)) + " Ko to install";
     if (TotalInKo(report.totalWin32s) != TotalInKo(report.totalSize))
         size += " (" + std::to_string(TotalInKo(report.totalWin32s)) + " Ko on Win32s)";
-    printf("%s: %s, %s; %s\n", shown.c_str(), Plural(errors, "error").c_str(),
-           Plural(report.findings.size() - errors, "warning").c_str(), size.c_str());
+    Print(stdout, "%s: %s, %s; %s\n", shown.c_str(), Plural(errors, "error").c_str(),
+          Plural(report.findings.size() - errors, "warning").c_str(), size.c_str());
     return errors ? EXIT_ERRORS : EXIT_CLEAN;
 }
 
 int RunCheck(const std::string &path, const std::string &medium)
 {
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0) {
-        fprintf(stderr, "mkdist: cannot read %s: %s\n", path.c_str(), strerror(errno));
+    HostEntry entry;
+    if (!Inspect(path, true, &entry)) {
+        Print(stderr, "mkdist: cannot read %s: %s\n", path.c_str(), strerror(errno));
         return EXIT_USAGE;
     }
-    if (!S_ISDIR(st.st_mode)) {
-        size_t slash = path.rfind('/');
-        std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    if (entry.kind != FileFacts::FOLDER) {
+        size_t start = NameStart(path);
+        std::string folder = start == 0 ? "." : path.substr(0, start);
         return CheckOne(path, folder, path, medium, false);
     }
     std::vector<std::string> scripts;
     bool alone = false;
     if (!FindScripts(path, &scripts, &alone)) {
-        fprintf(stderr, "mkdist: cannot read %s: %s\n", path.c_str(), strerror(errno));
+        Print(stderr, "mkdist: cannot read %s: %s\n", path.c_str(), strerror(errno));
         return EXIT_USAGE;
     }
     if (scripts.empty()) {
-        fprintf(stderr, "mkdist: %s holds no script (NAME.INF)\n", path.c_str());
+        Print(stderr, "mkdist: %s holds no script (NAME.INF)\n", path.c_str());
         return EXIT_USAGE;
     }
-    std::string prefix = path.back() == '/' ? path : path + "/";
     int status = EXIT_CLEAN;
     for (const std::string &script : scripts) {
-        int one = CheckOne(prefix + script, path, prefix + script, medium, alone);
+        int one = CheckOne(JoinHost(path, script), path, JoinHost(path, script), medium, alone);
         status = one > status ? one : status;
     }
     return status;

@@ -3,10 +3,7 @@
 #include "build.h"
 #include "checkverb.h"
 #include "codepage.h"
-
-#include <cstdio>
-#include <cstring>
-#include <unistd.h>
+#include "files.h"
 
 static const char szUsage[] =
     "usage: mkdist check [--medium DIR\\] PATH\n"
@@ -19,8 +16,8 @@ static const char szUsage[] =
 static int Usage(const char *problem)
 {
     if (problem)
-        fprintf(stderr, "mkdist: %s\n", problem);
-    fputs(szUsage, stderr);
+        Print(stderr, "mkdist: %s\n", problem);
+    Print(stderr, "%s", szUsage);
     return EXIT_USAGE;
 }
 
@@ -34,18 +31,6 @@ static bool Medium(const std::string &utf8, std::string *medium)
     if (medium->back() != '\\')
         medium->push_back('\\');
     return medium->size() < 260;
-}
-
-// The folder of this program, where Install.exe and Purgel.exe are built.
-static std::string ToolFolder()
-{
-    char path[4096];
-    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0)
-        return ".";
-    path[n] = '\0';
-    char *slash = strrchr(path, '/');
-    return slash == path ? "/" : std::string(path, slash);
 }
 
 // Takes the value of an option; false when it is missing or given twice.
@@ -124,13 +109,20 @@ static int Build(int argc, char **argv)
         return Usage("--medium needs one folder, as DIR\\, shorter than 260 characters");
     options.source = paths[0];
     options.out = paths[1];
-    return RunBuild(options, ToolFolder());
+    return RunBuild(options, ToolFolders());
 }
 
 int main(int argc, char **argv)
 {
-    // Findings and mkdist's own messages reach a pipe in the order made.
-    setvbuf(stdout, nullptr, _IOLBF, 0);
+    // The arguments in UTF-8 on every host (Windows gives them again from
+    // its UTF-16 command line).
+    std::vector<std::string> arguments = Arguments(argc, argv);
+    std::vector<char *> utf8;
+    for (std::string &argument : arguments)
+        utf8.push_back(&argument[0]);
+    utf8.push_back(nullptr);
+    argc = static_cast<int>(arguments.size());
+    argv = utf8.data();
     std::string verb = argc > 1 ? argv[1] : "";
     if (verb == "check")
         return Check(argc, argv);
@@ -141,7 +133,7 @@ int main(int argc, char **argv)
         return EXIT_CLEAN;
     }
     if (verb == "--help" || verb == "-h") {
-        fputs(szUsage, stdout);
+        Print(stdout, "%s", szUsage);
         return EXIT_CLEAN;
     }
     return Usage(verb.empty() ? nullptr : ("unknown verb " + verb).c_str());

@@ -178,16 +178,3 @@ bool LongForm(const char *path, char *out, int32_t capacity)
     return true;
 }
 
-bool JoinPath(char *buffer, int32_t capacity, const char *folder, const char *name)
-{
-    int32_t folderLength = TextLength(folder);
-    int32_t nameLength = TextLength(name);
-    bool separator = folderLength > 0 && folder[folderLength - 1] != '\\';
-    if (folderLength + (separator ? 1 : 0) + nameLength >= capacity)
-        return false;
-    int32_t n = CopyText(buffer, capacity, folder, folderLength);
-    if (separator)
-        n = AppendText(buffer, capacity, n, "\\", 1);
-    AppendText(buffer, capacity, n, name, nameLength);
-    return true;
-}

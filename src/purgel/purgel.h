@@ -50,7 +50,6 @@ bool IsWithin(const char *path, const char *folder);
 bool SameName(const char *first, const char *second);
 bool SameParent(const char *first, const char *second);
 bool LongForm(const char *path, char *out, int32_t capacity);
-bool JoinPath(char *buffer, int32_t capacity, const char *folder, const char *name);
 
 // Refusals (refuse.cpp)
 bool IsSystemFolder(const char *dir);

@@ -65,11 +65,8 @@ static int32_t MakeStartFolder(HWND hwnd)
         return FailStartFolder(hwnd, Globals.szApplication);
     // A name cut to the buffer would make the links in another folder than
     // the one the closing message names.
-    int32_t n = TextLength(Globals.szStartFolder);
-    int32_t length = TextLength(Globals.szApplication);
-    n = AppendText(Globals.szStartFolder, sizeof Globals.szStartFolder, n, "\\", 1);
-    if (AppendText(Globals.szStartFolder, sizeof Globals.szStartFolder, n, Globals.szApplication,
-                   length) != n + length || Globals.szStartFolder[n - 1] != '\\')
+    if (!JoinPath(Globals.szStartFolder, sizeof Globals.szStartFolder, Globals.szStartFolder,
+                  Globals.szApplication))
         return FailStartFolder(hwnd, Globals.szApplication);
     if (!CreateDirectoryA(Globals.szStartFolder, nullptr) &&
         GetLastError() != ERROR_ALREADY_EXISTS)

@@ -6,9 +6,11 @@
 # mkdist with an Install.exe and a stand-in Purgel.exe beside it, as the
 # build puts them.
 mkdir tools
-cp "$MKDIST" "$MORVANE_BUILD/Install.exe" tools/
+cp "$NATIVE" "$MORVANE_BUILD/Install.exe" tools/
+cp "$MKDIST" tools/
 printf 'stand-in uninstaller' >tools/Purgel.exe
-MKDIST="$WORK/tools/mkdist"
+MKDIST="$WORK/tools/$(basename "$MKDIST")"
+NATIVE="$WORK/tools/mkdist"
 
 mkdir -p src/AIDE src/Données
 printf 'Lisez-moi\r\n' >src/LISEZMOI.TXT
@@ -56,12 +58,25 @@ for name in LISEZMOI.TXT 'Données/Été 2001.dat'; do
     check "$name keeps its times" test "$(stat -c '%X %Y' "out/$name")" = "$times"
 done
 
-# The same input makes the same folder, times included.
+# The same input makes the same folder, times included (to the 100 ns that
+# Windows keeps), from either build.
+times() { (cd "$1" && find . -type f -exec stat -c '%n %.7Y' {} + | sort); }
 build_out again
 check "a second build is byte-identical" diff -r out again
-check "a second build has the same times" \
-    test "$(cd out && find . -type f -printf '%P %T@\n' | sort)" = \
-         "$(cd again && find . -type f -printf '%P %T@\n' | sort)"
+check "a second build has the same times" test "$(times out)" = "$(times again)"
+if [ "$MKDIST" != "$NATIVE" ]; then
+    MKDIST=$NATIVE build_out native
+    check "the Linux build makes the same folder" diff -r out native
+    check "the Linux build gives the same times" test "$(times out)" = "$(times native)"
+    # Windows paths for SOURCE, OUT and the bitmap make the same folder.
+    expect 0 build "$(host "$WORK/src")" "$(host "$WORK/out-win")" --application 'Démo' \
+        --title 'Installation de Démo' --directory 'C:\DÉMO' --group DEMO.GRP \
+        --bitmap "$(host "$WORK/FOND.BMP")" --installer Prog.exe \
+        --link 'Lisez-moi.lnk=%\LISEZMOI.TXT,Lisez-moi de Démo,%\LISEZMOI.TXT,0' <<EOF
+$(host "$WORK/out-win/Prog.INF"): 0 errors, 0 warnings; 4 Ko to install
+EOF
+    check "Windows paths make the same folder" diff -r out out-win
+fi
 
 # Everything wrong with the input is told at once, and nothing is written.
 mkdir -p bad
@@ -90,10 +105,11 @@ out-refused/SETUP.INF: 1 error, 2 warnings; 3 Ko to install
 mkdist: out-refused has errors; it is left for inspection: do not ship it
 EOF
 
-# Without an uninstaller beside mkdist only --no-removal builds.
+# Without an uninstaller beside mkdist or in share/morvane only --no-removal
+# builds.
 rm tools/Purgel.exe
 expect 2 build src out-none --application Démo --title Démo <<EOF
-mkdist: Purgel.exe not found beside mkdist ($WORK/tools/Purgel.exe): build it, or give --no-removal
+mkdist: Purgel.exe not found beside mkdist ($(host "$WORK/tools")) nor in $(host "$WORK/share/morvane"): build it, or give --no-removal
 EOF
 
 finish

@@ -314,6 +314,16 @@ file sample/DONNEES.DAT 8388608
 expect 0 check sample <<'EOF'
 sample/INSTALL.INF: 0 errors, 0 warnings; 8415 Ko to install (8193 Ko on Win32s)
 EOF
+if [ "$MKDIST" != "$NATIVE" ]; then
+    # On a console (a pseudo-terminal, under Wine) the accents arrive as
+    # text, not as UTF-8 bytes read in the console's code page.
+    check "a console shows the findings as text" grep -aq 'warning: Répertoire "C:' \
+        <(timeout 60 script -qec "wine '$MKDIST' check install/A.INF" /dev/null)
+    # As an author on Windows names it.
+    expect 0 check "$(host "$WORK/sample")" <<EOF
+$(host "$WORK/sample/INSTALL.INF"): 0 errors, 0 warnings; 8415 Ko to install (8193 Ko on Win32s)
+EOF
+fi
 
 # What a default installation makes of "/", a trailing "\" or "\.", "%"
 # files into a folder or over a file of Windows, a name too long for the

@@ -6,12 +6,33 @@
 #   expect STATUS ARGS... <<EOF
 #                           mkdist ARGS prints exactly this (stdout and
 #                           stderr together) and exits with STATUS
+#   mkdist ARGS...          runs the mkdist under test ($MKDIST)
 #   check "what" COMMAND... a check of the test's own
+#   host PATH               PATH as mkdist shows a folder it found itself
 #   finish                  the status of the whole file (last line)
+# With MORVANE_MKDIST=exe the same suite runs mkdist.exe under Wine; NATIVE
+# is then the Linux build, for comparing what the two make.
 set -u
 : "${MORVANE_BUILD:?}" "${MORVANE_SOURCE:?}"
-MKDIST="$MORVANE_BUILD/mkdist"
-WORK="$MORVANE_BUILD/tests-mkdist/$(basename "$0" .sh)"
+NATIVE="$MORVANE_BUILD/mkdist"
+if [ "${MORVANE_MKDIST:-}" = exe ]; then
+    . "$MORVANE_SOURCE/scripts/wine-start.sh"
+    # Wine reads names and arguments in the locale's code set: UTF-8, as
+    # Windows would hand them over in UTF-16.
+    export LC_ALL=C.UTF-8
+    # One Wine server for the whole suite, not one started per run; ended
+    # here unless it was running before. A first run starts the prefix's
+    # services with no output of ours to keep open.
+    if wineserver -p >/dev/null 2>&1; then
+        trap 'wineserver -k >/dev/null 2>&1' EXIT
+    fi
+    wine "$MORVANE_BUILD/mkdist.exe" --help >/dev/null 2>&1
+    MKDIST="$MORVANE_BUILD/mkdist.exe"
+    WORK="$MORVANE_BUILD/tests-mkdist/$(basename "$0" .sh)-exe"
+else
+    MKDIST="$NATIVE"
+    WORK="$MORVANE_BUILD/tests-mkdist/$(basename "$0" .sh)"
+fi
 rm -rf "$WORK"
 mkdir -p "$WORK"
 cd "$WORK"
@@ -36,10 +57,24 @@ file() {
     head -c "${2:-1000}" /dev/zero >"$1"
 }
 
+mkdist() {
+    case $MKDIST in
+    *.exe) wine "$MKDIST" "$@" ;;
+    *) "$MKDIST" "$@" ;;
+    esac
+}
+
+host() {
+    case $MKDIST in
+    *.exe) printf 'Z:%s' "$1" | tr / '\\' ;;
+    *) printf '%s' "$1" ;;
+    esac
+}
+
 expect() {
     local want=$1 got expected status=0
     shift
-    got=$("$MKDIST" "$@" 2>&1) || status=$?
+    got=$(mkdist "$@" 2>&1) || status=$?
     expected=$(cat)
     if [ "$got" != "$expected" ]; then
         fail "mkdist $* prints otherwise:"

@@ -251,6 +251,34 @@ struct SplitCase {
     int32_t drive, dir, ext;
 };
 
+TEST(JoinPath, OneSeparatorBetweenFolderAndName)
+{
+    GuardedBuffer path(32);
+    EXPECT_TRUE(JoinPath(path.data(), 32, "C:\\A", "B.TXT"));
+    EXPECT_EQ("C:\\A\\B.TXT", path.Text());
+    EXPECT_TRUE(JoinPath(path.data(), 32, "C:\\", "B.TXT"));
+    EXPECT_EQ("C:\\B.TXT", path.Text());
+    EXPECT_TRUE(JoinPath(path.data(), 32, "", "B.TXT"));
+    EXPECT_EQ("B.TXT", path.Text());
+    // The folder may be the buffer itself.
+    EXPECT_TRUE(JoinPath(path.data(), 32, path.data(), "C"));
+    EXPECT_EQ("B.TXT\\C", path.Text());
+    EXPECT_TRUE(path.GuardsIntact());
+}
+
+TEST(JoinPath, SaysWhetherTheWholePathFit)
+{
+    // 15 characters fit in 16 bytes; one more is cut and reported.
+    GuardedBuffer path(16);
+    EXPECT_TRUE(JoinPath(path.data(), 16, "C:\\PROGRA~1", "MOR"));
+    EXPECT_EQ("C:\\PROGRA~1\\MOR", path.Text());
+    EXPECT_FALSE(JoinPath(path.data(), 16, "C:\\PROGRA~1", "MORV"));
+    EXPECT_EQ("C:\\PROGRA~1\\MOR", path.Text());
+    EXPECT_FALSE(JoinPath(path.data(), 16, "C:\\PROGRAM FILES", "X"));
+    EXPECT_EQ("C:\\PROGRAM FILE", path.Text());
+    EXPECT_TRUE(path.GuardsIntact());
+}
+
 TEST(SplitPath, DriveDirectoryAndExtension)
 {
     const SplitCase cases[] = {

@@ -1,0 +1,23 @@
+# The product's code that builds without <windows.h>: it eats bytes from
+# files (scripts, bitmaps) and is fuzzed natively. The Windows build, the
+# native mkdist build and the fuzz targets all take it from here.
+set(MORVANE_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
+
+set(WINDOWSFREE_SOURCES
+    ${MORVANE_ROOT}/src/common/text.cpp
+    ${MORVANE_ROOT}/src/script/scan.cpp
+    ${MORVANE_ROOT}/src/app/bmpcheck.cpp
+    ${MORVANE_ROOT}/src/shell/groupline.cpp)
+set(WINDOWSFREE_INCLUDES
+    ${MORVANE_ROOT}/src/common ${MORVANE_ROOT}/src/script ${MORVANE_ROOT}/src/app
+    ${MORVANE_ROOT}/src/shell ${MORVANE_ROOT}/src/install ${MORVANE_ROOT}/res)
+
+# mkdist's checker, which judges whole scripts with that code. It reaches
+# the host only through src/mkdist/files.h: files_posix.cpp or
+# files_windows.cpp is added by each build.
+set(MKDIST_CHECK_SOURCES
+    ${MORVANE_ROOT}/src/mkdist/check.cpp
+    ${MORVANE_ROOT}/src/mkdist/codepage.cpp
+    ${MORVANE_ROOT}/src/mkdist/files.cpp
+    ${MORVANE_ROOT}/src/mkdist/names.cpp
+    ${MORVANE_ROOT}/src/mkdist/winnames.cpp)
