@@ -129,7 +129,7 @@ int main(int argc, char **argv)
     if (verb == "build")
         return Build(argc, argv);
     if (verb == "--version") {
-        printf("mkdist %s\n", MKDIST_VERSION);
+        Print(stdout, "mkdist %s\n", MKDIST_VERSION);
         return EXIT_CLEAN;
     }
     if (verb == "--help" || verb == "-h") {
