@@ -128,9 +128,7 @@ class Dist:
         self.after = []            # lines after the last section
         self.eol = '\r\n'
         self.post = None           # bytes -> bytes, on the whole script
-        self.extra = {}            # further files on the medium: path -> bytes
         self.purgel_list = None    # PURGEL.LST lines when not the [Fichiers] copy
-        self.install_raw = None    # the [Install] lines, raw
         self.group_first = False   # [Groupe] before [Fichiers]
         self.more_links = []       # links meant by lines outside [Groupe]
 
@@ -162,8 +160,7 @@ class Dist:
 
     def script(self):
         lines = list(self.before) + ['[Install]']
-        lines += self.install_raw if self.install_raw is not None else \
-            ['%s=%s' % kv for kv in self.install]
+        lines += ['%s=%s' % kv for kv in self.install]
         group = ['[Groupe]'] + [l.line() for l in self.links] if self.group else []
         files = ['[Fichiers]'] + self.file_lines()
         lines += group + files if self.group_first else files + group
@@ -524,6 +521,8 @@ def judge_install(dist, lines, before, report):
             icon = dest + '\\' + icon
         if norm(info.get('icon', '')) != norm(icon):
             report.append('link %s with icon %r' % (w['name'], info.get('icon')))
+        if info.get('index', '').strip() != w['index'].strip():
+            report.append('link %s with icon index %r' % (w['name'], info.get('index')))
     app_path, name, uninstall = registry()
     if app_path != dest + '\\Morvane.exe' or name != 'Morvane' or \
             uninstall != WINDIR + '\\Purgel.exe /' + dest:
