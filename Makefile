@@ -2,7 +2,7 @@
 BUILD ?= build
 PREFIX ?= /usr/local
 
-.PHONY: all deps build check demo bench fuzz install package clean
+.PHONY: all deps build check demo bench fuzz fidelity install package clean
 all: build
 
 deps:
@@ -19,6 +19,9 @@ demo: build
 
 bench: build
 	@scripts/bench.sh $(BUILD)
+
+fidelity: build
+	@scripts/fidelity.sh $(BUILD)
 
 install: build
 	cmake --install $(BUILD) --component toolkit --prefix $(PREFIX)

@@ -117,3 +117,43 @@ int32_t TextLength(const char *text)
         n++;
     return n;
 }
+
+static bool IsSeparator(char c)
+{
+    return c == '\\' || c == '/';
+}
+
+// Characters that no file name holds; "*" and "?" (and "<", ">", '"' on NT)
+// would be taken as a pattern, ":" names a drive or a stream.
+static bool IsReserved(char c)
+{
+    static const char reserved[] = "*?\"<>|:";
+    for (const char *r = reserved; *r != '\0'; r++)
+        if (c == *r)
+            return true;
+    return static_cast<unsigned char>(c) < 0x20;
+}
+
+int32_t CountComponents(const char *text, int32_t length)
+{
+    int32_t count = 0;
+    char last = '\\';
+    for (int32_t i = 0; i < length; i++) {
+        char c = text[i];
+        if (IsReserved(c))
+            return -1;
+        if (IsSeparator(c)) {
+            if (IsSeparator(last) || last == '.' || last == ' ')
+                return -1;
+            count++;
+        }
+        last = c;
+    }
+    if (length == 0)
+        return 0;
+    // Windows drops a name's trailing dots and blanks: "x." names "x", and
+    // "." or ".." would name this folder or climb out of it.
+    if (IsSeparator(last) || last == '.' || last == ' ')
+        return -1;
+    return count + 1;
+}

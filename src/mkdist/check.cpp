@@ -23,8 +23,18 @@ enum : int32_t {
     BITMAP_PATH_MAX = 127,         // its 128-byte bitmap path
 };
 
-static const char szProgramFiles[] = "C:\\Program Files";
+// The longest usual folders, which the findings assume: the program-files
+// folder of a 32-bit program on 64-bit Windows, and the Programs folder of
+// current Windows for a user name of 20 characters.
+static const char szProgramFiles[] = "C:\\Program Files (x86)";
+static const char szPrograms[] =
+    "C:\\Users\\12345678901234567890\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs";
 static const char szProgmanBreakers[] = ",()[]\"";
+// Files of the Windows directory that Windows itself keeps there.
+static const char *const szWindowsOwn[] = {
+    "WIN.INI", "SYSTEM.INI", "PROGMAN.INI", "CONTROL.INI", "WININIT.INI", "EXPLORER.EXE",
+    "NOTEPAD.EXE", "REGEDIT.EXE", "WINHELP.EXE", "WINHLP32.EXE", "WRITE.EXE", "TASKMAN.EXE",
+};
 
 // One script being checked.
 struct Checker {
@@ -39,7 +49,10 @@ struct Checker {
     std::string settings[INSTALL_KEY_COUNT]; // as the installer keeps them
     int32_t settingLine[INSTALL_KEY_COUNT];  // 0 when not given
     std::set<std::string> installed;         // upper-cased paths of the destination's files
+    std::set<std::string> windowsFiles;      // the same for the "%" files
     std::vector<std::string> listed;         // every file line, for PURGEL.LST
+    std::vector<std::pair<int32_t, std::string>> removable;  // line, value
+    std::vector<std::string> installedLines; // upper-cased values that install
     int32_t purgelListLine;
     FileFacts purgelList;
 };
@@ -84,6 +97,54 @@ static std::string Upper(const std::string &path)
     return UpperCp1252(out);
 }
 
+// A name as Windows takes it: without its trailing dots and blanks.
+static std::string Trimmed(const std::string &name)
+{
+    if (name == "." || name == "..")
+        return name;
+    size_t end = name.find_last_not_of(". ");
+    return end == std::string::npos ? "" : name.substr(0, end + 1);
+}
+
+// A relative path as Windows resolves it, upper-cased: empty and "." parts
+// dropped, ".." climbing, names trimmed; false when it climbs out of its folder.
+static bool Resolve(const std::string &path, std::string *resolved)
+{
+    std::vector<std::string> kept;
+    for (const std::string &name : PathParts(path)) {
+        std::string part = Trimmed(name);
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (kept.empty())
+                return false;
+            kept.pop_back();
+            continue;
+        }
+        kept.push_back(part);
+    }
+    resolved->clear();
+    for (const std::string &part : kept)
+        *resolved += (resolved->empty() ? "" : "\\") + part;
+    *resolved = UpperCp1252(*resolved);
+    return true;
+}
+
+static bool IsComment(const std::string &line)
+{
+    return !line.empty() && line[0] == ';';
+}
+
+// Whether a line holds nothing but blanks and control characters (a Ctrl-Z
+// that ends a file, say): nothing that anyone meant as a line.
+static bool IsBlankLine(const char *text, int32_t length)
+{
+    for (int32_t i = 0; i < length; i++)
+        if (static_cast<unsigned char>(text[i]) > ' ')
+            return false;
+    return true;
+}
+
 // Why a file the installer opens is not there to open; empty when it is.
 static std::string NotThere(const std::string &value, const FileFacts &facts)
 {
@@ -112,51 +173,133 @@ static bool Fits(const std::string &first, const std::string &second, int32_t ca
     return m == *length;
 }
 
+// The physical lines of the file: offset and bytes without the LF.
+static std::vector<std::pair<size_t, std::string>> RawLines(const std::string &b)
+{
+    std::vector<std::pair<size_t, std::string>> lines;
+    for (size_t start = 0; start < b.size();) {
+        size_t end = b.find('\n', start);
+        if (end == std::string::npos)
+            end = b.size();
+        lines.push_back({start, b.substr(start, end - start)});
+        start = end + 1;
+    }
+    return lines;
+}
+
 static void CheckEncoding(Checker &c)
 {
     const std::string &b = c.bytes;
     size_t bom = 0;
     if (b.compare(0, 3, "\xEF\xBB\xBF") == 0) {
         bom = 3;
-        Add(c, 0, true, "starts with a UTF-8 byte-order mark: the installer reads it as part "
-                        "of the first line");
+        if (b.size() > 3 && b[3] == '[')
+            Add(c, 0, true, "starts with a UTF-8 byte-order mark: the installer takes it as part "
+                            "of line 1, whose header is then not seen: that section is lost");
+        else
+            Add(c, 0, false, "starts with a UTF-8 byte-order mark: the installer takes it as part "
+                             "of line 1, which is no header, so nothing is lost; save the script "
+                             "in code page 1252");
     } else if (b.compare(0, 2, "\xFF\xFE") == 0 || b.compare(0, 2, "\xFE\xFF") == 0) {
         Add(c, 0, true, "starts with a UTF-16 byte-order mark: the installer reads code page "
                         "1252 only");
     }
-    long first = FirstUtf8Sequence(b.substr(bom));
-    bool utf8 = first >= 0;
-    if (utf8) {
-        size_t at = bom + static_cast<size_t>(first);
-        unsigned char lead = static_cast<unsigned char>(b[at]);
-        std::string sequence = b.substr(at, lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2);
-        Add(c, 0, true, "is UTF-8 with non-ASCII characters (first on line " +
-                            std::to_string(LineOf(c, static_cast<int32_t>(at))) + ": \"" +
-                            sequence + "\" reads as " + Quote(sequence) +
-                            "): save it in code page 1252");
-    }
+    // Only what the installer reads counts: not comments, nor what follows
+    // a zero byte.
+    size_t end = strnlen(b.c_str(), b.size());
+    bool utf8Told = false;
     int32_t lastCr = 0, lastUndefined = 0;
-    for (size_t i = 0; i < b.size(); i++) {
-        unsigned char byte = static_cast<unsigned char>(b[i]);
-        int32_t line = LineOf(c, static_cast<int32_t>(i));
-        if (byte == 0) {
-            Add(c, line, true, "zero byte: the installer reads nothing after it");
-            break;
+    for (const auto &raw : RawLines(b.substr(0, end))) {
+        size_t first = raw.first == 0 ? bom : 0;
+        std::string line = raw.second.substr(first);
+        if (IsComment(line))
+            continue;
+        int32_t at = LineOf(c, static_cast<int32_t>(raw.first));
+        long sequence = FirstUtf8Sequence(line);
+        if (sequence >= 0 && !utf8Told) {
+            utf8Told = true;
+            unsigned char lead = static_cast<unsigned char>(line[sequence]);
+            std::string bytes = line.substr(sequence, lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2);
+            Add(c, at, false, "UTF-8: \"" + bytes + "\" reads as " + Quote(bytes) +
+                                  ", and every text and name shows so; save the script in code "
+                                  "page 1252");
         }
-        if (byte == '\r' && (i + 1 == b.size() || b[i + 1] != '\n') && line != lastCr) {
-            lastCr = line;
-            Add(c, line, false, "carriage return not followed by a line feed: it stays inside "
-                                "the name or text");
+        for (size_t i = 0; i < line.size(); i++) {
+            unsigned char byte = static_cast<unsigned char>(line[i]);
+            bool lastRead = raw.first + first + i + 1 == end;
+            if (byte == '\r' && (i + 1 < line.size() || lastRead) && at != lastCr) {
+                lastCr = at;
+                Add(c, at, false, "carriage return not followed by a line feed: it stays inside "
+                                  "the name or text");
+            }
+            if (sequence < 0 && UndefinedInCp1252(byte) && at != lastUndefined) {
+                lastUndefined = at;
+                char hex[8];
+                snprintf(hex, sizeof hex, "0x%02X", byte);
+                Add(c, at, false, std::string("byte ") + hex +
+                                      " is undefined in code page 1252: Windows shows it as a "
+                                      "control character, and a file name holding it may not be "
+                                      "found");
+            }
         }
-        if (!utf8 && UndefinedInCp1252(byte) && line != lastUndefined) {
-            lastUndefined = line;
-            char hex[8];
-            snprintf(hex, sizeof hex, "0x%02X", byte);
-            Add(c, line, true, std::string("byte ") + hex + " is undefined in code page 1252");
+    }
+    if (end == b.size())
+        return;
+    // A zero byte ends what the installer reads: only lines that would have
+    // been read are lost.
+    for (const auto &raw : RawLines(b.substr(end))) {
+        std::string line;
+        for (char ch : raw.second)
+            if (ch != '\0')
+                line.push_back(ch);
+        if (!IsComment(line) && !IsBlankLine(line.c_str(), static_cast<int32_t>(line.size()))) {
+            Add(c, LineOf(c, static_cast<int32_t>(end)), true,
+                "zero byte: the installer reads nothing after it, so what line " +
+                    std::to_string(LineOf(c, static_cast<int32_t>(end + raw.first))) +
+                    " and those after it hold is lost");
+            return;
         }
     }
 }
 
+
+// Calls use(pos, keyLength, value, valueLength) for each line of a section
+// body until the installer's reader says the section has ended.
+template <typename Use>
+static void ForEachLine(Checker &c, int32_t body, Use use)
+{
+    int32_t pos = body, length, keyLength, valueLength;
+    char *value;
+    while ((length = ReadScriptLine(c.text.data() + pos, &keyLength, &value, &valueLength)) != 0) {
+        if (!use(pos, keyLength, value, valueLength))
+            return;
+        pos += length;
+    }
+}
+
+// What the lines of a section body would have installed had the installer
+// read them: lines naming files of the medium, and lines naming links.
+static std::string LostLines(Checker &c, int32_t body)
+{
+    int32_t files = 0, links = 0;
+    ForEachLine(c, body, [&](int32_t, int32_t keyLength, char *value, int32_t valueLength) {
+        if (!LineNamesFile(keyLength, value, valueLength))
+            return true;
+        std::string text(value, valueLength);
+        if (keyLength > 0 && text.compare(0, 2, "%\\") == 0)
+            links++;
+        else if ((*c.lookUp)(text.substr(text[0] == '%' ? 1 : 0)).kind == FileFacts::FILE)
+            files++;
+        return true;
+    });
+    if (files + links == 0)
+        return "";
+    std::string lost = files ? std::to_string(files) + (files == 1 ? " file" : " files") : "";
+    if (links)
+        lost += (files ? " and " : "") + std::to_string(links) + (links == 1 ? " link" : " links");
+    return ": the " + lost + " it lists " + (files + links == 1 ? "is" : "are") + " never " +
+           (files ? "installed" : "made");
+}
 
 static void CheckSections(Checker &c)
 {
@@ -177,19 +320,28 @@ static void CheckSections(Checker &c)
         int32_t from = c.body[s];
         while (ScanForSection(name.c_str(), text + from, &position) == 0) {
             from += position;
-            Add(c, LineOf(c, from - 1), false,
-                "[" + Cp1252ToUtf8(name) + "] again: only the first, on line " +
-                    std::to_string(LineOf(c, c.body[s] - 1)) + ", is read");
+            std::string lost = s == INSTALL ? "" : LostLines(c, from);
+            Add(c, LineOf(c, from - 1), !lost.empty(),
+                "[" + Cp1252ToUtf8(name) + "] again: the installer reads only the first, on line " +
+                    std::to_string(LineOf(c, c.body[s] - 1)) +
+                    (lost.empty() ? "" : ", whose list ends here") + lost);
         }
     }
 
+    // A header inside the [Fichiers] or [Groupe] list ends it: what follows
+    // is lost. Elsewhere an unknown section is only never read.
     bool inSection = false, strayTold = false;
+    int known = -1;
     for (int32_t pos = 0; text[pos] != '\0'; pos = NextLine(text, pos)) {
         if (text[pos] == '[') {
             inSection = true;
-            if (HeaderNames(text + pos, n.install.c_str()) ||
-                HeaderNames(text + pos, n.files.c_str()) || HeaderNames(text + pos, n.group.c_str()))
+            int s = 0;
+            while (s < 3 && !HeaderNames(text + pos, sections[s]->c_str()))
+                s++;
+            if (s < 3) {
+                known = s;
                 continue;
+            }
             std::string header(text + pos, NextLine(text, pos) - pos);
             while (!header.empty() && (header.back() == '\n' || header.back() == '\r'))
                 header.pop_back();
@@ -197,8 +349,10 @@ static void CheckSections(Checker &c)
             for (const std::string *name : sections)
                 if (UpperCp1252(header).compare(1, name->size(), UpperCp1252(*name)) == 0)
                     hint = " (letter case differs from [" + Cp1252ToUtf8(*name) + "])";
-            Add(c, LineOf(c, pos), false,
-                "section " + Quote(header) + " is never read by the installer" + hint);
+            std::string lost = known == FILES || known == GROUP ? LostLines(c, NextLine(text, pos))
+                                                                : "";
+            Add(c, LineOf(c, pos), !lost.empty(),
+                "section " + Quote(header) + " is never read by the installer" + hint + lost);
         } else if (!inSection && !strayTold) {
             int32_t keyLength, valueLength;
             char *value;
@@ -208,20 +362,6 @@ static void CheckSections(Checker &c)
                 Add(c, LineOf(c, pos), false, "line before any section: never read");
             }
         }
-    }
-}
-
-// Calls use(pos, keyLength, value, valueLength) for each line of a section
-// body until the installer's reader says the section has ended.
-template <typename Use>
-static void ForEachLine(Checker &c, int32_t body, Use use)
-{
-    int32_t pos = body, length, keyLength, valueLength;
-    char *value;
-    while ((length = ReadScriptLine(c.text.data() + pos, &keyLength, &value, &valueLength)) != 0) {
-        if (!use(pos, keyLength, value, valueLength))
-            return;
-        pos += length;
     }
 }
 
@@ -260,8 +400,14 @@ static void CheckInstallLines(Checker &c)
         if (!value)
             Add(c, at, false, "no \"=\": this line empties " + Name(name));
         std::string text = value ? std::string(value, valueLength) : "";
+        // A cut name or bitmap path is another folder or file; a cut title
+        // only a shorter caption, and the rest is read on Win32s only.
+        static const char *const cutEffect[INSTALL_KEY_COUNT] = {
+            "", "", ": only the caption is cut", ": the folder proposed on Win32s is cut",
+            ": the Program Manager group file is cut (Win32s)"};
         if (valueLength > TEXT_MAX)
-            Add(c, at, true, CutText("value of " + Name(name), text));
+            Add(c, at, k == KEY_APPLICATION || k == KEY_BITMAP,
+                CutText("value of " + Name(name), text) + cutEffect[k]);
         if (c.settingLine[k] != 0)
             Add(c, at, false, Name(name) + " is given again: this line wins over line " +
                                   std::to_string(c.settingLine[k]));
@@ -288,13 +434,15 @@ static void CheckBitmap(Checker &c)
     if (!Fits(c.medium, file, BITMAP_PATH_MAX + 1, &length)) {
         Add(c, line, true, "bitmap path " + Quote(c.medium + file) + " is " +
                                std::to_string(length) +
-                               " characters long: the installer opens none over 127");
+                               " characters long: the installer opens none over 127, shows a "
+                               "box at start-up and a plain background");
         return;
     }
     FileFacts facts = (*c.lookUp)(file);
     std::string missing = NotThere(file, facts);
     if (!missing.empty()) {
-        Add(c, line, true, "bitmap " + missing);
+        Add(c, line, true, "bitmap " + missing + ": \"Ne peut ouvrir\" at start-up, and a "
+                                                 "plain background");
         return;
     }
     std::string data;
@@ -308,7 +456,8 @@ static void CheckBitmap(Checker &c)
     if (!taken)
         Add(c, line, true, "bitmap " + Quote(file) +
                                " is refused by the installer's header checks (an uncompressed "
-                               ".BMP whose headers match the file is needed)");
+                               ".BMP whose headers match the file is needed): a box at "
+                               "start-up, and a plain background");
 }
 
 static void CheckSettings(Checker &c)
@@ -330,6 +479,27 @@ static void CheckSettings(Checker &c)
                                       "links would land elsewhere than meant");
         WarnProgman(c, appLine, appName, app, szProgmanBreakers, "CreateGroup");
     }
+    // The Start-menu folder's path must fit its 128-byte buffer, whatever
+    // the Programs folder; the destination is cut to its own.
+    int32_t length;
+    std::string folder = std::string(szPrograms) + "\\";
+    std::string proposed = std::string(szProgramFiles) + "\\";
+    if (!app.empty() && c.body[GROUP] >= 0 && !Fits(folder, app, TEXT_MAX + 1, &length))
+        Add(c, appLine, true, appName + " is " + std::to_string(app.size()) +
+                                  " characters long: the Start-menu folder's path would be " +
+                                  std::to_string(length) + " characters with the Programs "
+                                  "folder of current Windows for a 20-character user name (" +
+                                  std::to_string(folder.size() - 1) +
+                                  "), over 127: the installer stops with \"Ne peut créer\" "
+                                  "and makes no link");
+    else if (!app.empty() && !Fits(proposed, app, TEXT_MAX + 1, &length))
+        Add(c, appLine, false, "the proposed folder " + Quote(proposed + app) + " is " +
+                                   std::to_string(length) + " characters long: the installer "
+                                   "cuts it to 127 and installs into the cut folder");
+    if (c.body[GROUP] < 0)
+        Add(c, 0, false, "no [" + Cp1252ToUtf8(n.group) + "] section: no link is made, yet on "
+                         "Windows 95/NT the closing message says that a Start-menu folder was "
+                         "made");
     if (c.settingLine[KEY_TITLE] == 0)
         Add(c, 0, false, "no " + Name(n.keys[KEY_TITLE]) +
                              ": the windows and dialogs have an empty caption");
@@ -347,8 +517,35 @@ static void CheckSettings(Checker &c)
         CheckBitmap(c);
 }
 
+static bool WindowsOwn(const std::string &upper)
+{
+    for (const char *name : szWindowsOwn)
+        if (upper == name)
+            return true;
+    return false;
+}
+
+// Checks where a "%" file lands: the installer makes no folder in the
+// Windows directory, and only SYSTEM is there on every system.
+static void CheckWindowsTarget(Checker &c, int32_t line, const std::string &path)
+{
+    std::string shown = Quote("%" + path);
+    std::vector<std::string> parts;
+    for (const std::string &part : PathParts(path))
+        if (!part.empty() && part != ".")
+            parts.push_back(part);
+    if (parts.size() > 1 && !(parts.size() == 2 && UpperCp1252(parts[0]) == "SYSTEM"))
+        Add(c, line, true, shown + " goes into the folder " + Quote(parts[0]) +
+                               " of the Windows directory, which the installer does not make "
+                               "and Windows does not have: \"Ne peut ouvrir\", and the file is "
+                               "not installed");
+    else if (parts.size() == 1 && WindowsOwn(UpperCp1252(parts[0])))
+        Add(c, line, true, shown + " replaces " + Name(UpperCp1252(parts[0])) +
+                               ", a file of Windows itself, in the Windows directory");
+}
+
 // Checks one [Fichiers] line that names a file; false when the installer
-// will not find it, so that it adds nothing to the total.
+// cannot open it at start-up, so that it adds nothing to the total.
 static bool CheckFilePath(Checker &c, int32_t line, const std::string &path, bool windows,
                           FileFacts *facts)
 {
@@ -357,19 +554,30 @@ static bool CheckFilePath(Checker &c, int32_t line, const std::string &path, boo
         Add(c, line, true, "no file named: the line names the installer's folder itself");
         return false;
     }
-    std::string leaves = LeavesFolder(path);
+    // The installer puts a "\" before the value: a leading one is doubled,
+    // which Windows takes as one.
+    std::string inside = path.substr(std::min(path.find_first_not_of("\\/"), path.size()));
+    std::string leaves = LeavesFolder(inside);
     if (!leaves.empty()) {
         Add(c, line, true, shown + " has " + leaves +
                                ": it would be written outside the folder it is installed to");
         return false;
     }
-    for (const std::string &part : PathParts(path)) {
-        std::string reason = part.empty() || part == "." ? "" : RefusedName(part);
+    std::vector<std::string> parts = PathParts(inside);
+    std::string asOpened;                     // the names as Windows takes them
+    for (const std::string &part : parts) {
+        std::string name = Trimmed(part);
+        std::string reason =
+            part.empty() || part == "." ? "" : RefusedName(name.empty() ? part : name);
         if (!reason.empty()) {
             Add(c, line, true, shown + ": Windows refuses the name " + Quote(part) + " (" +
-                                   reason + ")");
+                                   reason + "), and the file is not installed");
             return false;
         }
+        if (name != part && !name.empty())
+            Add(c, line, false, shown + ": Windows drops the trailing dot or blank of " +
+                                    Quote(part) + " and installs it as " + Quote(name));
+        asOpened += (asOpened.empty() ? "" : "\\") + (name.empty() ? part : name);
     }
     int32_t length;
     if (!Fits(c.medium, path, PATH_MAX_WIN + 1, &length)) {
@@ -379,7 +587,21 @@ static bool CheckFilePath(Checker &c, int32_t line, const std::string &path, boo
                                "as missing");
         return false;
     }
-    if (!windows) {
+    if (!inside.empty() && (inside.back() == '\\' || inside.back() == '/')) {
+        Add(c, line, true, shown + " ends in \"\\\": the installer cannot open " +
+                               Quote(c.medium + path) + ", and the file is not installed");
+        return false;
+    }
+    if (parts.size() > 1 && parts.back() == ".")
+        Add(c, line, true, shown + " ends in \"\\.\": the installer makes a folder of the file's "
+                               "name and cannot write the file into it");
+    else if (!windows && inside.find('/') != std::string::npos)
+        Add(c, line, true, shown + " holds \"/\": the installer makes folders only at \"\\\", "
+                               "so the file's folder is not made: \"Ne peut ouvrir\", and the "
+                               "file is not installed");
+    if (windows) {
+        CheckWindowsTarget(c, line, inside);
+    } else {
         // The destination proposed on Windows 95/NT, cut as the dialog cuts it.
         char dest[128];
         int32_t n = CopyText(dest, sizeof dest, szProgramFiles, TextLength(szProgramFiles));
@@ -387,15 +609,20 @@ static bool CheckFilePath(Checker &c, int32_t line, const std::string &path, boo
         const std::string &app = c.settings[KEY_APPLICATION];
         n = AppendText(dest, sizeof dest, n, app.data(), static_cast<int32_t>(app.size()));
         if (!Fits(std::string(dest, n) + "\\", path, PATH_MAX_WIN + 1, &length))
-            Add(c, line, false, "destination " + Quote(std::string(dest, n) + "\\" + path) +
-                                    " is " + std::to_string(length) +
-                                    " characters long: over 259 under the proposed folder, "
-                                    "the file cannot be written");
+            Add(c, line, true, "destination " + Quote(std::string(dest, n) + "\\" + path) +
+                                   " is " + std::to_string(length) +
+                                   " characters long under the folder proposed to a 32-bit "
+                                   "program on 64-bit Windows: over 259, \"Ne peut ouvrir\", and "
+                                   "the file is not installed");
     }
-    *facts = (*c.lookUp)(path);
-    std::string missing = NotThere(path, *facts);
-    if (!missing.empty()) {
-        Add(c, line, true, missing);
+    *facts = (*c.lookUp)(asOpened);
+    if (facts->kind == FileFacts::FILE && !facts->caseOnDisk.empty())
+        Add(c, line, false, shown + " is found only because Windows ignores letter case (it is " +
+                                Quote(facts->caseOnDisk) + "): on a case-sensitive medium it is "
+                                "missing");
+    else if (facts->kind != FileFacts::FILE) {
+        Add(c, line, true, NotThere(path, *facts) + ": \"Ne peut ouvrir\", and it is not "
+                                                    "installed");
         return false;
     }
     if (facts->size > INT32_MAX) {
@@ -409,7 +636,7 @@ static bool CheckFilePath(Checker &c, int32_t line, const std::string &path, boo
 static void CheckFiles(Checker &c)
 {
     std::map<std::string, int32_t> destinations;
-    bool hasPurgel = false;
+    int32_t purgelLine = 0;
     int64_t total = 0;
     ForEachLine(c, c.body[FILES], [&](int32_t pos, int32_t keyLength, char *value,
                                       int32_t valueLength) {
@@ -417,8 +644,11 @@ static void CheckFiles(Checker &c)
         if (keyLength == 0 && !value)
             return true;
         if (!LineNamesFile(keyLength, value, valueLength)) {
-            Add(c, at, false, std::string(value ? "lone \"=\"" : "no \"=\"") +
-                                  ": the installer ignores this line");
+            if (value)
+                Add(c, at, false, "lone \"=\": the installer ignores this line");
+            else if (!IsBlankLine(c.text.data() + pos, keyLength))
+                Add(c, at, true, "no \"=\": the installer ignores this line, and installs "
+                                 "nothing for it");
             return true;
         }
         std::string text(value, valueLength);
@@ -430,32 +660,41 @@ static void CheckFiles(Checker &c)
                                   " characters long: the copy dialog shows the first 127");
         bool windows = !text.empty() && text[0] == '%';
         std::string path = windows ? text.substr(1) : text;
-        std::string upper = Upper(path);
+        std::string upper = Upper(path), resolved;
         c.listed.push_back((windows ? "%" : "") + upper);
-        if (windows && upper == SCRIPT_UNINSTALLER) {
-            hasPurgel = true;
+        if (windows && UpperCp1252(path) == SCRIPT_UNINSTALLER) {
+            purgelLine = at;
         } else if (windows) {
             Add(c, at, false, Quote(text) + " is not installed on Win32s, which passes over "
                                             "files for the Windows directory");
-            if (path.find_first_of("\\/") != std::string::npos && LeavesFolder(path).empty())
-                Add(c, at, false, Quote(text) + " goes into a folder of the Windows directory, "
-                                                "which the installer does not make");
         } else if (upper == SCRIPT_UNINSTALLER) {
-            Add(c, at, false, SCRIPT_UNINSTALLER " without \"%\": the uninstaller is looked for in the "
-                              "Windows directory");
+            Add(c, at, false, SCRIPT_UNINSTALLER " without \"%\": the uninstaller is looked for "
+                                                 "in the Windows directory");
         } else if (upper == SCRIPT_REMOVAL_LIST) {
             c.purgelListLine = at;
         }
-        if (!windows)
-            c.installed.insert(upper);
-        auto same = destinations.find((windows ? "%" : "") + upper);
-        if (same != destinations.end())
-            Add(c, at, false, "installs to the same path as line " + std::to_string(same->second));
-        else
-            destinations[(windows ? "%" : "") + upper] = at;
+        if (Resolve(path, &resolved) && !resolved.empty()) {
+            (windows ? c.windowsFiles : c.installed).insert(resolved);
+            auto same = destinations.find((windows ? "%" : "") + resolved);
+            if (same != destinations.end())
+                Add(c, at, false, "installs to the same path as line " +
+                                      std::to_string(same->second) +
+                                      ": this copy replaces that one");
+            else
+                destinations[(windows ? "%" : "") + resolved] = at;
+        }
 
         FileFacts facts;
-        if (CheckFilePath(c, at, path, windows, &facts)) {
+        size_t found = c.report->findings.size();
+        bool opened = CheckFilePath(c, at, path, windows, &facts);
+        bool installs = opened && std::none_of(c.report->findings.begin() + found,
+                                               c.report->findings.end(),
+                                               [](const Finding &f) { return f.error; });
+        if (installs && !windows) {
+            c.removable.push_back({at, path});
+            c.installedLines.push_back(upper);
+        }
+        if (opened) {
             c.report->totalSize = AddToTotal(c.report->totalSize, static_cast<int32_t>(facts.size));
             if (!windows)
                 c.report->totalWin32s =
@@ -469,18 +708,33 @@ static void CheckFiles(Checker &c)
     if (total > INT32_MAX)
         Add(c, 0, true, "the files total " + std::to_string(total) +
                             " bytes: over 2 GiB, more than the installer can count");
-    if (!hasPurgel || c.purgelListLine == 0)
-        Add(c, 0, false, std::string("no ") +
-                             (hasPurgel ? "\"" SCRIPT_REMOVAL_LIST "\" line"
-                              : c.purgelListLine ? "\"%" SCRIPT_UNINSTALLER "\" line"
-                                                 : "\"%" SCRIPT_UNINSTALLER "\" and \"" SCRIPT_REMOVAL_LIST "\" lines") +
-                             ": the product cannot be removed");
+    // Without both lines the product has no removal, as its author may
+    // mean; with one alone the removal that is registered leaves it all.
+    if (purgelLine == 0 && c.purgelListLine == 0)
+        Add(c, 0, false, "no \"%" SCRIPT_UNINSTALLER "\" and \"" SCRIPT_REMOVAL_LIST
+                         "\" lines: the product cannot be removed");
+    else if (purgelLine == 0)
+        Add(c, c.purgelListLine, true, "no \"%" SCRIPT_UNINSTALLER "\" line: the removal that the "
+                                       "installation registers finds no uninstaller, and "
+                                       "everything stays");
+    else if (c.purgelListLine == 0)
+        Add(c, purgelLine, true, "no \"" SCRIPT_REMOVAL_LIST "\" line: the uninstaller removes "
+                                 "the links and the registration, but every file stays");
+    if (purgelLine == 0 || c.purgelListLine == 0)
+        c.removable.clear();
 }
 
 // The removal list must name what [Fichiers] installs, or removal leaves
 // files behind.
 static void CheckRemovalList(Checker &c)
 {
+    // The uninstaller takes a path only when each of its parts is a plain name.
+    for (const auto &line : c.removable)
+        if (CountComponents(line.second.data(), static_cast<int32_t>(line.second.size())) < 1)
+            Add(c, line.first, true,
+                Quote(line.second) + " is installed, but the uninstaller passes over a path with "
+                                     "a leading \"\\\", an empty part or a part ending in a dot or "
+                                     "blank: the file stays after removal");
     if (c.purgelListLine == 0 || c.purgelList.kind != FileFacts::FILE)
         return;
     std::string bytes;
@@ -503,13 +757,74 @@ static void CheckRemovalList(Checker &c)
             pos += length;
         }
     }
-    std::vector<std::string> listed = c.listed;
-    std::sort(listed.begin(), listed.end());
-    std::sort(names.begin(), names.end());
-    if (names != listed)
-        Add(c, c.purgelListLine, false,
-            SCRIPT_REMOVAL_LIST " does not list the same files as [" + Cp1252ToUtf8(Names().files) +
-                "]: removal would leave files behind or look for others");
+    // What the list leaves out stays after removal; what it adds is
+    // deleted if a file of that name is there.
+    std::set<std::string> inList(names.begin(), names.end());
+    std::set<std::string> inFiles(c.listed.begin(), c.listed.end());
+    for (const std::string &name : c.installedLines)
+        if (!inList.count(name)) {
+            Add(c, c.purgelListLine, true,
+                SCRIPT_REMOVAL_LIST " does not list " + Quote(name) + ", which [" +
+                    Cp1252ToUtf8(Names().files) + "] installs: it stays after removal");
+            break;
+        }
+    for (const std::string &name : inList)
+        if (name[0] != '%' && !inFiles.count(name)) {
+            Add(c, c.purgelListLine, false,
+                SCRIPT_REMOVAL_LIST " lists " + Quote(name) + ", which [" +
+                    Cp1252ToUtf8(Names().files) +
+                    "] does not install: removal deletes a file of that name if one is there");
+            break;
+        }
+}
+
+// Checks what a link's fields point to, as ReadLinkFields has them.
+static void CheckLinkFields(Checker &c, int32_t at, const std::string &text,
+                            const LinkFields &fields)
+{
+    const std::string files = "[" + Cp1252ToUtf8(Names().files) + "]";
+    std::string target = fields.target + 1;   // past the "\" after the empty folder
+    std::string resolved;
+    if (target.empty())
+        Add(c, at, true, "link has no target: it points to the destination folder");
+    else if (!Resolve(target, &resolved))
+        Add(c, at, true, "link target " + Quote(target) + " leads out of the destination: the "
+                                                          "link points outside the product");
+    else if (c.windowsFiles.count(resolved) && !c.installed.count(resolved))
+        Add(c, at, true, "link target " + Quote(target) + " is installed into the Windows "
+                                                          "directory, not the destination: the "
+                                                          "link points to no file");
+    else if (!c.installed.count(resolved))
+        Add(c, at, true, "link target " + Quote(target) + " is not installed by any " + files +
+                             " line: the link points to no file");
+
+    // A product file named without "%\" stays a relative icon path.
+    std::string icon = fields.iconPath;
+    if (!icon.empty() && icon[0] != '\\' && icon.find(':') == std::string::npos &&
+        Resolve(icon, &resolved) && c.installed.count(resolved))
+        Add(c, at, true, "icon " + Quote(icon) + " names a product file without \"%\\\": the link "
+                             "gets the relative icon path " + Quote(icon) +
+                             ", which the shell does not find");
+
+    // Fields end at each comma: a fourth that is no icon index means that
+    // a comma stood inside an earlier field.
+    size_t commas = std::count(text.begin(), text.end(), ',');
+    if (commas > 3) {
+        size_t third = 0;
+        for (int i = 0; i < 3; i++)
+            third = text.find(',', third) + 1;
+        std::string index = text.substr(third, text.find(',', third) - third);
+        bool number = index.find_first_not_of(" +-0123456789") == std::string::npos;
+        if (number)
+            Add(c, at, false, "the Program Manager item has more than 4 fields: it takes the "
+                              "rest as further AddItem arguments (Win32s)");
+        else
+            Add(c, at, true, "value has " + std::to_string(commas) + " commas: the fields end "
+                                 "at each, so the link gets the description " +
+                                 Quote(fields.description) + " and the icon " +
+                                 Quote(fields.iconPath) + " (and the Program Manager item, "
+                                 "Win32s, more than 4 fields)");
+    }
 }
 
 static void CheckGroup(Checker &c)
@@ -517,6 +832,7 @@ static void CheckGroup(Checker &c)
     int32_t endLine = 0;
     bool endedByEquals = false;
     std::string dir = c.settings[KEY_DIRECTORY];
+    std::map<std::string, int32_t> names;
     ForEachLine(c, c.body[GROUP], [&](int32_t pos, int32_t keyLength, char *value,
                                       int32_t valueLength) {
         const char *line = c.text.data() + pos;
@@ -528,11 +844,14 @@ static void CheckGroup(Checker &c)
             }
             return true;
         }
+        if (!value && IsBlankLine(line, keyLength))
+            return true;
         if (endLine != 0) {
-            Add(c, at, false, "never read: the [" + Cp1252ToUtf8(Names().group) +
-                                  "] list ends at the " +
-                                  (endedByEquals ? "lone \"=\"" : "empty or comment line") +
-                                  " on line " + std::to_string(endLine));
+            Add(c, at, true, "never read: the [" + Cp1252ToUtf8(Names().group) +
+                                 "] list ends at the " +
+                                 (endedByEquals ? "lone \"=\"" : "empty or comment line") +
+                                 " on line " + std::to_string(endLine) +
+                                 ", so this link and those after it are not made");
             return false;
         }
         if (!value) {
@@ -560,24 +879,23 @@ static void CheckGroup(Checker &c)
                                  Quote(text.substr(0, 2)) + " for it and skips it");
         LinkFields fields;
         ReadLinkFields("", "", key.c_str(), text.c_str(), &fields);
-        std::string target = fields.target + 1;   // past the "\" after the empty folder
-        if (target.empty())
-            Add(c, at, true, "link has no target");
-        else if (!c.installed.count(Upper(target)))
-            Add(c, at, false, "link target " + Quote(target) +
-                                  " is not installed by any [" + Cp1252ToUtf8(Names().files) +
-                                  "] line");
+        CheckLinkFields(c, at, text, fields);
         std::string reason = NotOneName(key);
         if (!reason.empty())
             Add(c, at, true, "link name " + Quote(key) + " has " + reason +
                                  ": the link would land elsewhere than meant");
         else if (key.size() < 4 || UpperCp1252(key.substr(key.size() - 4)) != ".LNK")
-            Add(c, at, false, "link name " + Quote(key) + " does not end in \".lnk\": the "
-                                  "file is saved under that name and not seen as a link");
+            Add(c, at, true, "link name " + Quote(key) + " does not end in \".lnk\": on Windows "
+                                 "95/NT the file is saved under that name and is not a link");
+        auto same = names.find(UpperCp1252(key));
+        if (same != names.end())
+            Add(c, at, true, "link name " + Quote(key) + " is that of line " +
+                                 std::to_string(same->second) +
+                                 ", letter case aside: this link replaces that one");
+        else
+            names[UpperCp1252(key)] = at;
 
         // On Win32s the value, every "%" made the destination, is the item.
-        char item[TEXT_MAX + 1];
-        MakeItemText(text.c_str(), dir.c_str(), item, sizeof item);
         std::vector<char> whole(text.size() * (dir.size() + 1) + 1);
         int32_t length = MakeItemText(text.c_str(), dir.c_str(), whole.data(),
                                       static_cast<int32_t>(whole.size()));
@@ -586,9 +904,6 @@ static void CheckGroup(Checker &c)
                               "(with " + Name(Names().keys[KEY_DIRECTORY]) + " " + Quote(dir) +
                                   ", Win32s)");
         WarnProgman(c, at, "value", whole.data(), "()[]\"", "AddItem");
-        if (std::count(whole.begin(), whole.end(), ',') > 3)
-            Add(c, at, false, "the Program Manager item has more than 4 fields: it takes the "
-                              "rest as further AddItem arguments (Win32s)");
         return true;
     });
 }

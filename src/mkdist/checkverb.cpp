@@ -20,31 +20,45 @@ static std::string WindowsUpper(const std::string &utf8)
     return Utf8ToCp1252(utf8, &cp1252, &bad) ? UpperCp1252(cp1252) : utf8;
 }
 
+static bool EndsWith(const std::string &upper, const char *extension)
+{
+    size_t n = strlen(extension);
+    return upper.size() > n && upper.compare(upper.size() - n, n, extension) == 0;
+}
+
 // The scripts of a distribution folder: NAME.INF beside each NAME.EXE,
-// letter case aside, as the installer finds its own script.
-static bool FindScripts(const std::string &folder, std::vector<std::string> *scripts)
+// letter case aside, as the installer finds its own script; without any
+// such pair, every NAME.INF, marked as having no installer beside it.
+static bool FindScripts(const std::string &folder, std::vector<std::string> *scripts,
+                        bool *alone)
 {
     std::vector<std::string> names;
     if (!ListFolder(folder, &names))
         return false;
-    for (const std::string &exe : names) {
-        std::string upper = WindowsUpper(exe);
-        if (upper.size() < 5 || upper.compare(upper.size() - 4, 4, ".EXE") != 0)
+    std::vector<std::string> loose;
+    for (const std::string &name : names) {
+        HostEntry entry;
+        std::string upper = WindowsUpper(name);
+        if (!EndsWith(upper, ".INF") || !Inspect(JoinHost(folder, name), true, &entry) ||
+            entry.kind != FileFacts::FILE)
             continue;
-        std::string wanted = upper.substr(0, upper.size() - 4) + ".INF";
-        for (const std::string &name : names) {
-            HostEntry entry;
-            if (WindowsUpper(name) == wanted && Inspect(JoinHost(folder, name), true, &entry) &&
-                entry.kind == FileFacts::FILE)
+        loose.push_back(name);
+        std::string exe = upper.substr(0, upper.size() - 4) + ".EXE";
+        for (const std::string &other : names)
+            if (WindowsUpper(other) == exe) {
                 scripts->push_back(name);
-        }
+                break;
+            }
     }
+    *alone = scripts->empty();
+    if (*alone)
+        *scripts = loose;
     return true;
 }
 
 // Checks one script; returns its exit status.
 static int CheckOne(const std::string &shown, const std::string &folder,
-                    const std::string &scriptPath, const std::string &medium)
+                    const std::string &scriptPath, const std::string &medium, bool alone)
 {
     std::string bytes;
     if (!ReadWholeFile(scriptPath, &bytes)) {
@@ -58,6 +72,10 @@ static int CheckOne(const std::string &shown, const std::string &folder,
     ScriptReport report;
     CheckScript(bytes, medium, [&](const std::string &relative) { return LookUp(folder, relative); },
                 &report);
+    if (alone)
+        report.findings.insert(report.findings.begin(),
+                               {0, false, "no installer beside it: a copy of Install.exe named "
+                                          "after the script (NAME.EXE beside NAME.INF) reads it"});
     size_t errors = 0;
     for (const Finding &f : report.findings) {
         Print(stdout, "%s:%d: %s: %s\n", shown.c_str(), f.line, f.error ? "error" : "warning",
@@ -82,21 +100,21 @@ int RunCheck(const std::string &path, const std::string &medium)
     if (entry.kind != FileFacts::FOLDER) {
         size_t start = NameStart(path);
         std::string folder = start == 0 ? "." : path.substr(0, start);
-        return CheckOne(path, folder, path, medium);
+        return CheckOne(path, folder, path, medium, false);
     }
     std::vector<std::string> scripts;
-    if (!FindScripts(path, &scripts)) {
+    bool alone = false;
+    if (!FindScripts(path, &scripts, &alone)) {
         Print(stderr, "mkdist: cannot read %s: %s\n", path.c_str(), strerror(errno));
         return EXIT_USAGE;
     }
     if (scripts.empty()) {
-        Print(stderr, "mkdist: %s holds no installer with its script (NAME.EXE beside "
-                      "NAME.INF)\n", path.c_str());
+        Print(stderr, "mkdist: %s holds no script (NAME.INF)\n", path.c_str());
         return EXIT_USAGE;
     }
     int status = EXIT_CLEAN;
     for (const std::string &script : scripts) {
-        int one = CheckOne(JoinHost(path, script), path, JoinHost(path, script), medium);
+        int one = CheckOne(JoinHost(path, script), path, JoinHost(path, script), medium, alone);
         status = one > status ? one : status;
     }
     return status;

@@ -10,7 +10,8 @@ static const char szUsage[] =
     "       mkdist build SOURCE OUT --application NAME --title TEXT [--directory DIR]\n"
     "                    [--group FILE.GRP] [--bitmap FILE] [--installer NAME.EXE]\n"
     "                    [--link 'NAME.lnk=%\\TARGET,DESCRIPTION,ICON,INDEX']...\n"
-    "                    [--no-removal] [--medium DIR\\]\n";
+    "                    [--no-removal] [--medium DIR\\]\n"
+    "       mkdist --version\n";
 
 static int Usage(const char *problem)
 {
@@ -127,6 +128,10 @@ int main(int argc, char **argv)
         return Check(argc, argv);
     if (verb == "build")
         return Build(argc, argv);
+    if (verb == "--version") {
+        Print(stdout, "mkdist %s\n", MKDIST_VERSION);
+        return EXIT_CLEAN;
+    }
     if (verb == "--help" || verb == "-h") {
         Print(stdout, "%s", szUsage);
         return EXIT_CLEAN;

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 #include <cstdint>
+#include "text.h"
 
 // Exit codes, for whoever started the removal.
 enum {
@@ -50,7 +51,6 @@ int TakeFolder(const char *commandLine, char *dir, int32_t capacity);
 // Whether the command line starts with /S: nothing is shown or asked.
 bool IsQuietCommand(const char *commandLine);
 UINT CheckForm(const char *dir);
-int32_t CountComponents(const char *text, int32_t length);
 bool IsWithin(const char *path, const char *folder);
 bool SameName(const char *first, const char *second);
 bool SameParent(const char *first, const char *second);

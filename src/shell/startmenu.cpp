@@ -45,31 +45,34 @@ int32_t CreateShellLink(const char *target, const char *linkFile,
     return SUCCEEDED(hr) ? 0 : static_cast<int32_t>(hr);
 }
 
+// Counts and reports a Start-menu folder that cannot be made.
+static int32_t FailStartFolder(HWND hwnd, const char *named)
+{
+    Globals.errorCount++;
+    ReleaseCapture();
+    ShowMessageArg(Globals.hInstance, Globals.szApplication, hwnd, IDS_CANTCREATE, named,
+                   MB_ICONERROR);
+    return -1;
+}
+
 // Makes the application's folder below the programs folder; an existing
 // folder is reused. Returns 0, or -1 after counting and reporting.
 static int32_t MakeStartFolder(HWND hwnd)
 {
+    // Without the programs folder nothing can be made; the closing message
+    // must not then claim that a folder was created.
     if (ReadRegistryValue(HKEY_CURRENT_USER, szShellFoldersKey, "Programs", REG_SZ,
-                          Globals.szStartFolder, sizeof Globals.szStartFolder) != 0) {
-        // Without the programs folder nothing can be made; the closing
-        // message must not then claim that a folder was created.
-        Globals.errorCount++;
-        ReleaseCapture();
-        ShowMessageArg(Globals.hInstance, Globals.szApplication, hwnd, IDS_CANTCREATE,
-                       Globals.szApplication, MB_ICONERROR);
-        return -1;
-    }
-    JoinPath(Globals.szStartFolder, sizeof Globals.szStartFolder, Globals.szStartFolder,
-             Globals.szApplication);
+                          Globals.szStartFolder, sizeof Globals.szStartFolder) != 0)
+        return FailStartFolder(hwnd, Globals.szApplication);
+    // A name cut to the buffer would make the links in another folder than
+    // the one the closing message names.
+    if (!JoinPath(Globals.szStartFolder, sizeof Globals.szStartFolder, Globals.szStartFolder,
+                  Globals.szApplication))
+        return FailStartFolder(hwnd, Globals.szApplication);
     if (CreateDirectoryA(Globals.szStartFolder, nullptr))
         LogLine(IDS_LOG_DIRMADE, Globals.szStartFolder);
-    else if (GetLastError() != ERROR_ALREADY_EXISTS) {
-        Globals.errorCount++;
-        ReleaseCapture();
-        ShowMessageArg(Globals.hInstance, Globals.szApplication, hwnd, IDS_CANTCREATE,
-                       Globals.szStartFolder, MB_ICONERROR);
-        return -1;
-    }
+    else if (GetLastError() != ERROR_ALREADY_EXISTS)
+        return FailStartFolder(hwnd, Globals.szStartFolder);
     return 0;
 }
 

@@ -183,4 +183,31 @@ exit 1
 EOF
 check "nothing made under the programs folder" test ! -e "$FOLDER_UNIX"
 
+scenario "nt40: a folder path over 127 characters: text 2050 under the application's name, no folder under a cut name"
+new_dist
+long_app="Morvane $(printf '%*s' $((127 - ${#PROGRAMS} - 8)) '' | tr ' ' a)"
+set_folder "$long_app"
+rm -rf "$(unix_path "$PROGRAMS")/Morvane aaa"*
+inf <<EOF
+[Install]
+Application=$long_app
+Titre=Installation de Morvane
+[Fichiers]
+[Groupe]
+Notes.lnk=%\\NOTES.TXT,Notes,%\\NOTES.TXT,0
+EOF
+run nt40 <<'EOF'
+dir type C:\Produit
+box OK
+box OK
+EOF
+expect <<EOF
+main "Installation de Morvane"
+dir "Installation de Morvane" prompt="Installer $long_app dans le répertoire:" edit="C:\\Program Files\\$long_app" size="Cette installation requiert 0 Ko."
+box "$long_app" error OK: Ne peut créer "$long_app" !
+box "Installation de Morvane" info OK: $FAILED_TEXT
+exit 0
+EOF
+check "no folder under a cut name" test -z "$(cd "$(unix_path "$PROGRAMS")" && ls -d 'Morvane aaa'* 2>/dev/null)"
+
 finish

@@ -98,9 +98,10 @@ EOF
 
 # A distribution that the check refuses is left for inspection.
 expect 1 build src out-refused --no-removal --application 'A:B' --title T <<'EOF'
+out-refused/SETUP.INF:0: warning: no [Groupe] section: no link is made, yet on Windows 95/NT the closing message says that a Start-menu folder was made
 out-refused/SETUP.INF:0: warning: no "%PURGEL.EXE" and "PURGEL.LST" lines: the product cannot be removed
 out-refused/SETUP.INF:2: error: Application "A:B" has a drive: the proposed folder, the Start-menu folder or its links would land elsewhere than meant
-out-refused/SETUP.INF: 1 error, 1 warning; 3 Ko to install
+out-refused/SETUP.INF: 1 error, 2 warnings; 3 Ko to install
 mkdist: out-refused has errors; it is left for inspection: do not ship it
 EOF
 

@@ -12,7 +12,8 @@ printf 'Guide\r\n' >src/AIDE/GUIDE.TXT
 # the programs that the build made.
 build_with() {
     local said
-    said=$(MKDIST=$1 mkdist build src "$2" --application Morvane --title Morvane 2>&1) ||
+    said=$(MKDIST=$1 mkdist build src "$2" --application Morvane --title Morvane \
+        --link 'Lisez-moi.lnk=%\LISEZMOI.TXT,Lisez-moi,,0' 2>&1) ||
         fail "$1 build exits with $?: $said"
     check "$1 builds a clean distribution" grep -q "^$2/SETUP.INF: 0 errors, 0 warnings;" <<<"$said"
     check "$2 has the built installer" cmp "$2/SETUP.EXE" "$MORVANE_BUILD/Install.exe"
