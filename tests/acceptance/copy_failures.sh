@@ -180,7 +180,7 @@ dir "Liens" prompt="Installer Morvane dans le répertoire:" edit="C:\\Program Fi
 box "Install" error OKCancel: Ne peut ouvrir "@DIST@\\DEST\\sub\\B.TXT" !
 box "Install" error OKCancel: Ne peut ouvrir "@DIST@\\DEST\\AIDE\\COM7.DAT" !
 box "Liens" info OK: $FAILED_TEXT
-exit 0
+exit 1
 EOF
     AFTER=$(cd "$OUT_UNIX" && find . -printf '%p %y %s\n' | LC_ALL=C sort && cat sub/B.TXT partage.txt port.txt)
     [ "$AFTER" = "$BEFORE" ] || fail "outside the destination: $(diff <(echo "$BEFORE") <(echo "$AFTER") | tr '\n' ' ')"

@@ -206,7 +206,7 @@ main "Installation de Morvane"
 dir "Installation de Morvane" prompt="Installer $long_app dans le répertoire:" edit="C:\\Program Files\\$long_app" size="Cette installation requiert 0 Ko."
 box "$long_app" error OK: Ne peut créer "$long_app" !
 box "Installation de Morvane" info OK: $FAILED_TEXT
-exit 0
+exit 1
 EOF
 check "no folder under a cut name" test -z "$(cd "$(unix_path "$PROGRAMS")" && ls -d 'Morvane aaa'* 2>/dev/null)"
 
