@@ -9,6 +9,7 @@
 #include "text.h"
 #include "bmpcheck.h"
 #include "groupline.h"
+#include "pathname.h"
 #include "sizes.h"
 #include "scriptnames.h"
 
@@ -106,9 +107,10 @@ static std::string Trimmed(const std::string &name)
     return end == std::string::npos ? "" : name.substr(0, end + 1);
 }
 
-// A relative path as Windows resolves it, upper-cased: empty and "." parts
-// dropped, ".." climbing, names trimmed; false when it climbs out of its folder.
-static bool Resolve(const std::string &path, std::string *resolved)
+// A relative path as Windows resolves it: empty and "." parts dropped,
+// ".." climbing, names trimmed; upper-cased for comparisons unless asked
+// otherwise; false when it climbs out of its folder.
+static bool Resolve(const std::string &path, std::string *resolved, bool upper = true)
 {
     std::vector<std::string> kept;
     for (const std::string &name : PathParts(path)) {
@@ -126,7 +128,8 @@ static bool Resolve(const std::string &path, std::string *resolved)
     resolved->clear();
     for (const std::string &part : kept)
         *resolved += (resolved->empty() ? "" : "\\") + part;
-    *resolved = UpperCp1252(*resolved);
+    if (upper)
+        *resolved = UpperCp1252(*resolved);
     return true;
 }
 
@@ -479,12 +482,17 @@ static void CheckSettings(Checker &c)
                                       "links would land elsewhere than meant");
         WarnProgman(c, appLine, appName, app, szProgmanBreakers, "CreateGroup");
     }
-    // The Start-menu folder's path must fit its 128-byte buffer, whatever
-    // the Programs folder; the destination is cut to its own.
+    // The proposed destination and the Start-menu folder's path must each
+    // fit their 128-byte buffer, whatever the Programs folder.
     int32_t length;
     std::string folder = std::string(szPrograms) + "\\";
     std::string proposed = std::string(szProgramFiles) + "\\";
-    if (!app.empty() && c.body[GROUP] >= 0 && !Fits(folder, app, TEXT_MAX + 1, &length))
+    if (!app.empty() && !Fits(proposed, app, TEXT_MAX + 1, &length))
+        Add(c, appLine, true, "the proposed folder " + Quote(proposed + app) + " is " +
+                                  std::to_string(length) + " characters long: over 127, the "
+                                  "installer refuses it (\"Le chemin ... est trop long\") and "
+                                  "the user must type a shorter one");
+    else if (!app.empty() && c.body[GROUP] >= 0 && !Fits(folder, app, TEXT_MAX + 1, &length))
         Add(c, appLine, true, appName + " is " + std::to_string(app.size()) +
                                   " characters long: the Start-menu folder's path would be " +
                                   std::to_string(length) + " characters with the Programs "
@@ -492,10 +500,6 @@ static void CheckSettings(Checker &c)
                                   std::to_string(folder.size() - 1) +
                                   "), over 127: the installer stops with \"Ne peut créer\" "
                                   "and makes no link");
-    else if (!app.empty() && !Fits(proposed, app, TEXT_MAX + 1, &length))
-        Add(c, appLine, false, "the proposed folder " + Quote(proposed + app) + " is " +
-                                   std::to_string(length) + " characters long: the installer "
-                                   "cuts it to 127 and installs into the cut folder");
     if (c.body[GROUP] < 0)
         Add(c, 0, false, "no [" + Cp1252ToUtf8(n.group) + "] section: no link is made, yet on "
                          "Windows 95/NT the closing message says that a Start-menu folder was "
@@ -728,13 +732,17 @@ static void CheckFiles(Checker &c)
 // files behind.
 static void CheckRemovalList(Checker &c)
 {
-    // The uninstaller takes a path only when each of its parts is a plain name.
-    for (const auto &line : c.removable)
-        if (CountComponents(line.second.data(), static_cast<int32_t>(line.second.size())) < 1)
+    // The uninstaller resolves each path in the folder and takes it only
+    // when every part is then a plain name.
+    for (const auto &line : c.removable) {
+        std::string resolved;
+        if (!Resolve(line.second, &resolved, false) ||
+            PlainComponents(resolved.data(), static_cast<int32_t>(resolved.size())) < 1)
             Add(c, line.first, true,
-                Quote(line.second) + " is installed, but the uninstaller passes over a path with "
-                                     "a leading \"\\\", an empty part or a part ending in a dot or "
-                                     "blank: the file stays after removal");
+                Quote(line.second) + " is installed, but the uninstaller takes no path that is "
+                                     "not plain names inside the folder once resolved: the file "
+                                     "stays after removal");
+    }
     if (c.purgelListLine == 0 || c.purgelList.kind != FileFacts::FILE)
         return;
     std::string bytes;

@@ -119,12 +119,10 @@ files/SETUP.INF:7: error: "ABSENT.TXT" does not exist: "Ne peut ouvrir", and it 
 files/SETUP.INF:8: error: "AIDE" is a folder, not a file: "Ne peut ouvrir", and it is not installed
 files/SETUP.INF:9: error: no file named: the line names the installer's folder itself
 files/SETUP.INF:10: error: "..\\HORS.TXT" has a ".." part: it would be written outside the folder it is installed to
-files/SETUP.INF:11: error: "\\RACINE.TXT" is installed, but the uninstaller passes over a path with a leading "\\", an empty part or a part ending in a dot or blank: the file stays after removal
 files/SETUP.INF:12: error: "C:\\LECTEUR.TXT" has a drive: it would be written outside the folder it is installed to
 files/SETUP.INF:13: error: "AIDE\\con.txt": Windows refuses the name "con.txt" (the device name CON), and the file is not installed
 files/SETUP.INF:14: error: "A?.TXT": Windows refuses the name "A?.TXT" (the character "?"), and the file is not installed
 files/SETUP.INF:15: warning: "FIN.": Windows drops the trailing dot or blank of "FIN." and installs it as "FIN"
-files/SETUP.INF:15: error: "FIN." is installed, but the uninstaller passes over a path with a leading "\\", an empty part or a part ending in a dot or blank: the file stays after removal
 files/SETUP.INF:16: error: no "=": the installer ignores this line, and installs nothing for it
 files/SETUP.INF:17: warning: lone "=": the installer ignores this line
 files/SETUP.INF:18: warning: installs to the same path as line 5: this copy replaces that one
@@ -139,7 +137,7 @@ files/SETUP.INF:24: warning: path is 257 characters long: the copy dialog shows 
 files/SETUP.INF:24: error: source path "A:\\$(long 257 T)" is 260 characters long: over 259, the installer reports the file as missing
 files/SETUP.INF:25: warning: description is 130 characters long: the copy dialog shows the first 127
 files/SETUP.INF:25: warning: installs to the same path as line 5: this copy replaces that one
-files/SETUP.INF: 14 errors, 12 warnings; 11 Ko to install (9 Ko on Win32s)
+files/SETUP.INF: 12 errors, 12 warnings; 11 Ko to install (9 Ko on Win32s)
 EOF
 
 # [Groupe]: lines that make no link, or one elsewhere than meant, targets
