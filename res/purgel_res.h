@@ -27,5 +27,6 @@
 #define IDS_REMOVED_KEPT     131
 #define IDS_REMAINS          132
 #define IDS_NOLIST           133
+#define IDS_REMOVED_LINK     134
 
 #endif

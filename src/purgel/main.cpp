@@ -58,9 +58,13 @@ static int Report()
         Show(IDS_NOLIST, Purge.szDir, MB_ICONWARNING);
         return EXIT_REMAINS;
     }
-    // Every file of ours has gone: a folder still there holds only others.
-    bool kept = GetFileAttributesA(Purge.szDir) != INVALID_FILE_ATTRIBUTES;
-    Show(kept ? IDS_REMOVED_KEPT : IDS_REMOVED, Purge.szDir, MB_ICONINFORMATION);
+    // Every file of ours has gone: a folder still there holds only others,
+    // unless it is a link to where the product was moved, which stays.
+    DWORD attributes = GetFileAttributesA(Purge.szDir);
+    UINT id = attributes == INVALID_FILE_ATTRIBUTES           ? IDS_REMOVED
+              : (attributes & FILE_ATTRIBUTE_REPARSE_POINT) ? IDS_REMOVED_LINK
+                                                              : IDS_REMOVED_KEPT;
+    Show(id, Purge.szDir, MB_ICONINFORMATION);
     return EXIT_REMOVED;
 }
 

@@ -301,7 +301,7 @@ ln -s "$OUT_UNIX/moved" "$DIR_UNIX"
 run_purgel win10 "$WINDIR\\Purgel.exe /$DIR" <<<$'box Yes\nbox OK'
 expect <<EOF
 $(ask "$DIR")
-$CAPTION info OK: Morvane a été supprimé : ses fichiers, ses raccourcis et son inscription ont été retirés.<0A><0A>Le dossier « $DIR » a été conservé, car il contient des fichiers que Morvane n'a pas installés.
+$CAPTION info OK: Morvane a été supprimé : ses fichiers, ses raccourcis et son inscription ont été retirés.<0A><0A>« $DIR » est un lien vers un autre dossier : le lien et ce dossier ont été conservés.
 exit 0
 EOF
 check "the link stays, to an empty folder" test -L "$DIR_UNIX" -a -z "$(ls -A "$OUT_UNIX/moved")"
