@@ -104,7 +104,9 @@ show_product() {
         echo "  no Start-menu folder Morvane"
     fi
     local name text
-    for name in "$app_paths|@" "$uninstall|DisplayName" "$uninstall|UninstallString"; do
+    for name in "$app_paths|@" "$uninstall|DisplayName" "$uninstall|UninstallString" \
+                "$uninstall|DisplayVersion" "$uninstall|InstallLocation" "$uninstall|DisplayIcon" \
+                "$uninstall|QuietUninstallString" "$uninstall|InstallDate"; do
         text=$(reg_text "${name%|*}" "${name#*|}")
         if [ -n "$text" ]; then
             echo "  ${name%|*} [${name#*|}] = $text"

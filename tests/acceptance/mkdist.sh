@@ -9,8 +9,9 @@ source="$SUITE_UNIX/source"
 mkdir -p "$source/AIDE"
 printf 'Lisez-moi\r\n' >"$source/LISEZMOI.TXT"
 printf 'Guide\r\n' >"$source/AIDE/GUIDE.TXT"
-# Large enough for the copy dialog to be seen at this file.
-seq 1 2000000 | head -c 4000000 >"$source/Données.dat"
+# Large enough for the copy dialog to be seen at this file, even on a busy
+# machine (a few megabytes pass in well under a tenth of a second).
+seq 1 4000000 | head -c 16000000 >"$source/Données.dat"
 COUNT=$((COUNT + 1))
 DIST_UNIX="$SUITE_UNIX/$(printf '%02d' "$COUNT")"
 DIST="$SUITE_WIN\\$(printf '%02d' "$COUNT")"
