@@ -214,10 +214,7 @@ void RegisterProduct()
 
     WriteProductValue(szUninstallKey, "DisplayName", REG_SZ, "Morvane", 7, "Morvane");
 
-    UINT length = GetWindowsDirectoryA(buffer, sizeof buffer);
-    n = length < sizeof buffer ? static_cast<int32_t>(length) : 0;
-    buffer[n] = '\0';
-    n = AppendText(buffer, sizeof buffer, n, "\\Purgel.exe /", 13);
+    n = InWindowsDirectory(buffer, sizeof buffer, "\\Purgel.exe /");
     n = AppendText(buffer, sizeof buffer, n, Globals.szDestDir, TextLength(Globals.szDestDir));
     WriteProductValue(szUninstallKey, "UninstallString", REG_SZ, buffer, n, buffer);
     RegisterDetails();
