@@ -40,6 +40,7 @@
 #define IDS_SWITCHES         2056
 #define IDS_TOOLONG          2057
 #define IDS_LOWSPACE         2058
+#define IDS_BADPART          2060
 
 /* DIRECTORY dialog */
 #define IDC_PROMPT           256

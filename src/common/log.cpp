@@ -5,6 +5,7 @@
 #include "log.h"
 #include "state.h"
 #include "text.h"
+#include "pathrule.h"
 
 bool OpenLog(const char *path)
 {
@@ -18,20 +19,57 @@ bool OpenLog(const char *path)
     return true;
 }
 
+// Whether an open default log is the file meant: a disk file with one name
+// and, where the system names final paths, at the temporary folder's own
+// final path (which may be a junction to another drive) under its name. A
+// link, a second name of another file or a device planted at the name
+// beforehand would have this program write where its planter chose.
+static bool IsOwnLog(HANDLE file, const char *folder, const char *name)
+{
+    if (GetFileType(file) != FILE_TYPE_DISK || NameCount(file) > 1)
+        return false;
+    if (!KnowsFinalPaths())
+        return true;
+    char expected[MAX_PATH], found[MAX_PATH];
+    int32_t n = FinalFolderPath(folder, expected, sizeof expected);
+    if (n == 0)
+        return false;
+    if (expected[n - 1] != '\\')
+        n = AppendText(expected, sizeof expected, n, "\\", 1);
+    int32_t nameLength = TextLength(name);
+    return AppendText(expected, sizeof expected, n, name, nameLength) == n + nameLength &&
+           FinalPathOf(file, found, sizeof found) > 0 && SamePlace(found, expected);
+}
+
 bool OpenTempLog(const char *name)
 {
     char path[MAX_PATH];
     DWORD length = GetTempPathA(sizeof path, path);
-    if (length == 0 || length >= sizeof path)
+    int32_t nameLength = TextLength(name);
+    if (length == 0 || length >= sizeof path || IsDeviceName(name, nameLength))
         return false;
     int32_t n = static_cast<int32_t>(length);
     if (path[n - 1] != '\\')
         n = AppendText(path, sizeof path, n, "\\", 1);
-    int32_t nameLength = TextLength(name);
     // A cut name would be another file.
     if (AppendText(path, sizeof path, n, name, nameLength) != n + nameLength)
         return false;
-    return OpenLog(path);
+    // A new file first: CREATE_NEW follows no link left at the name.
+    HANDLE file = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS)
+        file = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    path[n > 3 ? n - 1 : n] = '\0';
+    if (!IsOwnLog(file, path, name)) {
+        CloseHandle(file);
+        return false;
+    }
+    SetFilePointer(file, 0, nullptr, FILE_END);
+    Globals.hLog = file;
+    return true;
 }
 
 void CloseLog()

@@ -10,6 +10,8 @@
 // without a log, and nothing says so).
 bool OpenLog(const char *path);
 // The log in the temporary folder under name; false when there is none.
+// Others can make names there: a device name, or a name that turns out to
+// be a link or a second name of another file, gets no log.
 bool OpenTempLog(const char *name);
 void CloseLog();
 

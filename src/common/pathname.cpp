@@ -46,16 +46,37 @@ static bool IsPlainName(const char *name, int32_t length)
     return !IsDeviceName(name, length);
 }
 
-int32_t PlainComponents(const char *path, int32_t length)
+int32_t UnplainComponent(const char *path, int32_t length, int32_t *partLength)
 {
-    int32_t count = 0, start = 0;
+    int32_t start = 0;
     for (int32_t i = 0; i <= length; i++) {
         if (i < length && path[i] != '\\' && path[i] != '/')
             continue;
-        if (!IsPlainName(path + start, i - start))
-            return -1;
-        count++;
+        if (!IsPlainName(path + start, i - start)) {
+            *partLength = i - start;
+            return start;
+        }
         start = i + 1;
     }
+    return -1;
+}
+
+int32_t PlainComponents(const char *path, int32_t length)
+{
+    int32_t partLength;
+    if (UnplainComponent(path, length, &partLength) >= 0)
+        return -1;
+    int32_t count = 1;
+    for (int32_t i = 0; i < length; i++)
+        if (path[i] == '\\' || path[i] == '/')
+            count++;
     return count;
+}
+
+int32_t FolderPartsStart(const char *path)
+{
+    char drive = Upper(path[0]);
+    if (drive >= 'A' && drive <= 'Z' && path[1] == ':' && path[2] == '\\')
+        return 3;
+    return path[0] == '\\' && path[1] == '\\' ? 2 : 0;
 }

@@ -16,4 +16,13 @@ bool IsDeviceName(const char *name, int32_t length);
 // wildcards or control characters, and not a device.
 int32_t PlainComponents(const char *path, int32_t length);
 
+// The first component of path that is not such a plain name: its offset,
+// with its length in *partLength; -1 when every one is plain.
+int32_t UnplainComponent(const char *path, int32_t length, int32_t *partLength);
+
+// Where the components of a full folder path start: after "X:\", or after
+// the "\\" of a UNC path, whose server and share are components too (so
+// that "\\?\" and "\\.\" are no plain server); 0 when path is not full.
+int32_t FolderPartsStart(const char *path);
+
 #endif

@@ -7,6 +7,7 @@
 #include "sizes.h"
 #include "message.h"
 #include "log.h"
+#include "pathname.h"
 #include <cstdio>
 
 void CenterWindow(HWND parent, HWND dialog)
@@ -101,6 +102,29 @@ bool MakeDestination(const char *typed)
     return true;
 }
 
+// The first component of the destination that no folder can have (a
+// device, a wildcard, a ":" after the drive, "\\?\" or "\\.\"), as the
+// uninstaller refuses it for the folder it removes: what is installed must
+// be removable. An empty component names the whole destination. False when
+// every component is a plain name.
+static bool FindUnplainPart(char *part, int32_t capacity)
+{
+    const char *dest = Globals.szDestDir;
+    int32_t start = FolderPartsStart(dest);
+    int32_t length = TextLength(dest);
+    if (length > start && dest[length - 1] == '\\')
+        length--;
+    int32_t partLength = 0;
+    int32_t at = length > start ? UnplainComponent(dest + start, length - start, &partLength) : -1;
+    if (at < 0)
+        return false;
+    if (partLength == 0)
+        CopyText(part, capacity, dest, TextLength(dest));
+    else
+        CopyText(part, capacity, dest + start + at, partLength);
+    return true;
+}
+
 // What the dialog proposes: <Program Files>\<application> on Windows 95/NT,
 // else the script's Répertoire; a proposal too long to be taken is still
 // shown whole, for the user to shorten.
@@ -160,6 +184,12 @@ static void OnInstall(HWND dialog)
                        Globals.szTarget, MB_ICONERROR);
         return;
     }
+    char part[MAX_PATH];
+    if (FindUnplainPart(part, sizeof part)) {
+        ShowMessageArg(Globals.hInstance, Globals.szClassName, dialog, IDS_BADPART, part,
+                       MB_ICONERROR);
+        return;
+    }
     LogLine(IDS_LOG_DEST, Globals.szDestDir);
     unsigned long long freeBytes = 0;
     if (CheckFreeSpace(&freeBytes) == SPACE_SHORT && !AcceptLowSpace(dialog, freeBytes))
@@ -192,6 +222,12 @@ INT_PTR ChooseQuietDestination()
     }
     if (!MakeDestination(typed)) {
         LogMessage(IDS_TOOLONG, Globals.szTarget);
+        Globals.exitCode = EXIT_NOT_STARTED;
+        return IDC_CANCEL;
+    }
+    char part[MAX_PATH];
+    if (FindUnplainPart(part, sizeof part)) {
+        LogMessage(IDS_BADPART, part);
         Globals.exitCode = EXIT_NOT_STARTED;
         return IDC_CANCEL;
     }

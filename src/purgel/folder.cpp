@@ -22,9 +22,9 @@ static int32_t TrimBlanks(const char *text, int32_t length)
     return length;
 }
 
-// The first "/" after the program's name, which comes first, quoted or up
-// to a blank: a "/" in it is not one that starts the folder. Null when none.
-static const char *FirstSlash(const char *commandLine)
+// The command line after the program's name, which comes first, quoted or
+// up to a blank: a "/" in it is not one that starts the folder.
+static const char *AfterProgram(const char *commandLine)
 {
     const char *p = commandLine;
     if (*p == '"') {
@@ -37,30 +37,65 @@ static const char *FirstSlash(const char *commandLine)
         while (*p != '\0' && !IsBlank(*p))
             p++;
     }
+    return p;
+}
+
+// The first "/" of the arguments; null when none.
+static const char *FirstSlash(const char *commandLine)
+{
+    const char *p = AfterProgram(commandLine);
     while (*p != '\0' && *p != '/')
         p++;
     return *p == '/' ? p : nullptr;
 }
 
-// After the first "/", "S /" (or "S" alone at the end) is the unattended
-// switch: a folder is always a full path, so no folder reads so. Returns
-// the "/" of the folder (or the end), or null when there is no switch.
+// After the first "/", "S" then "/" (or "S" alone at the end) is the
+// unattended switch: a folder is always a full path, so no folder reads so.
+// A shell or a tool that passes its arguments as a list quotes them:
+// "/S" and "/C:\..." arrive each in quotes. Returns the "/" of the folder
+// (or the end), or null when there is no switch.
 static const char *AfterQuiet(const char *slash)
 {
     if (slash[1] != 'S' && slash[1] != 's')
         return nullptr;
     const char *p = slash + 2;
-    if (p[0] == ' ' && p[1] == '/')
-        return p + 1;
+    if (*p == '"')
+        p++;
+    if (*p != '\0' && !IsBlank(*p))
+        return nullptr;
     while (IsBlank(*p))
         p++;
-    return *p == '\0' ? p : nullptr;
+    if (p[0] == '"' && p[1] == '/')
+        p++;
+    return *p == '/' || *p == '\0' ? p : nullptr;
+}
+
+// Whether any argument, blank-separated and quoted or not, is /S: then
+// nothing may be shown, even when the rest cannot be taken.
+static bool HasQuietArgument(const char *commandLine)
+{
+    const char *p = AfterProgram(commandLine);
+    while (*p != '\0') {
+        while (IsBlank(*p))
+            p++;
+        const char *start = p;
+        while (*p != '\0' && !IsBlank(*p))
+            p++;
+        int32_t length = static_cast<int32_t>(p - start);
+        if (length == 4 && start[0] == '"' && start[3] == '"') {
+            start++;
+            length = 2;
+        }
+        if (length == 2 && start[0] == '/' && (start[1] == 'S' || start[1] == 's'))
+            return true;
+    }
+    return false;
 }
 
 bool IsQuietCommand(const char *commandLine)
 {
     const char *slash = FirstSlash(commandLine);
-    return slash && AfterQuiet(slash);
+    return (slash && AfterQuiet(slash)) || HasQuietArgument(commandLine);
 }
 
 int TakeFolder(const char *commandLine, char *dir, int32_t capacity)

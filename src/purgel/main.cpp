@@ -73,7 +73,9 @@ static int Run()
     int found = TakeFolder(GetCommandLineA(), Purge.szDir, sizeof Purge.szDir);
     if (found == FOLDER_NONE) {
         ShowMessage(Purge.hInstance, Purge.szCaption, nullptr, IDS_USAGE, MB_ICONINFORMATION);
-        return EXIT_USAGE;
+        // Unattended, a command that names no folder is refused as a
+        // wrong folder is: nothing was touched.
+        return Globals.quiet ? EXIT_REFUSED : EXIT_USAGE;
     }
     UINT refusal = found == FOLDER_TOOLONG ? IDS_BADNAME : CheckDestination();
     if (refusal != 0) {

@@ -105,12 +105,11 @@ typed 'D:\APP' 'D:\APP'
 
 scenario "typed forms: rooted without drive takes the current drive, upper-cased"
 typed '\APP' 'C:\APP'
-typed '\\APP' 'C:\\APP'
 typed '\APP' 'C:\APP' -cwd 'c:\windows'
 
 scenario "typed forms: relative names and the empty box are under the current directory"
 typed 'APP' '@DIST@\APP'
-typed 'Sous Rép\..\x/y ' '@DIST@\Sous Rép\..\x/y '
+typed 'Sous Rép\x/y' '@DIST@\Sous Rép\x/y'
 typed '' '@DIST@\'
 typed 'APP' 'C:\APP' -cwd 'C:\'
 
@@ -133,6 +132,22 @@ EOF
 expect_reg <<EOF
 $APP_PATHS | @ | sz C:\\${long:0:124}\\Morvane.exe
 EOF
+
+scenario "win10: a destination no folder can have gets a box naming the part; the dialog stays, the text as typed"
+# Each typed text, then the part named; an empty part names the whole path.
+refused=('CON|CON' 'C:\NUL\X|NUL' 'C:\X\COM1\Y|COM1' 'C:\X\Mor*vane|Mor*vane' '\\?\C:\X|C:\\?\C:\X'
+         'C:\X\A:B|A:B' 'Sous Rép\..\x|..' '\\APP|C:\\APP')
+plan="" want=""
+for r in "${refused[@]}"; do
+    plan+="dir type ${r%|*}"$'\n''box OK'$'\n'
+    want+="box \"Install\" error OK: « ${r#*|} » ne peut pas être le nom d'un dossier ! $BADPART_RULE"$'\n'
+    want+="dir \"Destination\" prompt=\"Installer Morvane dans le répertoire:\" edit=\"${r%|*}\" size=\"Cette installation requiert 0 Ko.\""$'\n'
+done
+run win10 <<<"${plan}dir cancel"
+expect <<<"$(opening_lines 'Destination' 'Morvane' 'C:\Program Files\Morvane' 0)
+${want}exit 2"
+check "nothing written" test ! -e "$WINEPREFIX/drive_c/X" -a ! -e "$WINEPREFIX/drive_c/NUL"
+expect_unregistered
 
 scenario "/D= opens the dialog with its path, spaces and all, and /LOG= keeps a log of the dialog's run"
 run nt40 -cmdline "\"$DIST\\$EXE\" /log=$DIST\\DIALOG.LOG /D=C:\\Mon   Produit " <<'EOF'

@@ -71,6 +71,8 @@ WINDIR='C:\windows'
 PF='C:\Program Files'
 APP_PATHS='HKLM\Software\Microsoft\Windows\CurrentVersion\App Paths\Morvane.exe'
 UNINSTALL='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Morvane'
+# What the box of a destination refused for one of its parts says after it.
+BADPART_RULE='Sont refusés : un nom de périphérique (CON, NUL, COM1…), « * », « ? », « : » après le lecteur, un nom vide ou fini par un point ou une espace, « \\?\ » et « \\.\ ».'
 
 SHELL_FOLDERS='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders'
 PROGRAMS=$(wine reg query "$SHELL_FOLDERS" /v Programs 2>/dev/null | tr -d '\r' |

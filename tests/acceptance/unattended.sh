@@ -240,6 +240,67 @@ quiet_run nt40 '/S /LOG=C:\nulle\part\X.LOG'
 expect <<<'exit 3'
 expect_unregistered
 
+scenario "default logs planted as links to a Windows file (hard at nt40, hard and symbolic at win10): not written through; Purgel /S with the folder quoted"
+VICTIM="$WINEPREFIX/drive_c/windows/VICTIME.INI"
+DEST="$PF\\Morvane"
+forms=("/S \"/$DEST\"" "/S /\"$DEST\"")
+i=0
+for planted in nt40:hard win10:hard win10:symbolic; do
+    version=${planted%:*}
+    product_dist
+    printf '[Victime]\r\nCle=1\r\n' >"$VICTIM"
+    cp "$VICTIM" "$DIST_UNIX/victime.orig"
+    rm -f "$TEMP_UNIX/PROG.LOG" "$TEMP_UNIX/Purgel.LOG"
+    link=(ln)
+    [ "${planted#*:}" = symbolic ] && link=(ln -s)
+    "${link[@]}" "$VICTIM" "$TEMP_UNIX/PROG.LOG"
+    "${link[@]}" "$VICTIM" "$TEMP_UNIX/Purgel.LOG"
+    quiet_run "$version" /S
+    expect <<<'exit 0'
+    expect_installed "$DEST"
+    run_purgel "$version" "$WINDIR\\Purgel.exe ${forms[$((i++ % 2))]}" -windows none </dev/null
+    expect <<<'exit 0'
+    check "$planted: the product's folder is gone" test ! -e "$(unix_path "$DEST")"
+    expect_same_file "$DIST_UNIX/victime.orig" "$VICTIM"
+done
+rm -f "$VICTIM" "$TEMP_UNIX/PROG.LOG" "$TEMP_UNIX/Purgel.LOG"
+
+scenario "win10: a temporary folder that is a link to another folder still gets its log"
+product_dist
+mv "$TEMP_UNIX" "$TEMP_UNIX.ailleurs"
+ln -s "$(basename "$TEMP_UNIX").ailleurs" "$TEMP_UNIX"
+rm -f "$TEMP_UNIX.ailleurs/PROG.LOG"
+quiet_run win10 /S
+rm "$TEMP_UNIX"
+mv "$TEMP_UNIX.ailleurs" "$TEMP_UNIX"
+expect <<<'exit 0'
+read_log "$TEMP_UNIX/PROG.LOG"
+expect_log_lines 'Fin, code de sortie 0'
+run_purgel win10 "$WINDIR\\Purgel.exe /S /$DEST" -windows none </dev/null
+expect <<<'exit 0'
+
+scenario "Purgel.exe /S with a command line it cannot take: exit 3, nothing shown, logged"
+for args in "/S" "/S $DEST"; do
+    rm -f "$TEMP_UNIX/Purgel.LOG"
+    run_purgel nt40 "$WINDIR\\Purgel.exe $args" -windows none </dev/null
+    expect <<<'exit 3'
+    read_log "$TEMP_UNIX/Purgel.LOG"
+    expect_log_lines 'Fin, code de sortie 3'
+done
+
+scenario "nt40 /S with a destination no folder can have: exit 3, logged with the part at fault, nothing written"
+product_dist
+NOWHERE="$SUITE_WIN\\X"
+for d in "CON|CON" "C:\\NUL\\X|NUL" "$NOWHERE\\COM1\\Y|COM1" "$NOWHERE\\Mor*vane|Mor*vane" \
+         "\\\\?\\$NOWHERE|C:\\\\?\\$NOWHERE" "$NOWHERE\\A:B|A:B"; do
+    quiet_run nt40 "/S /D=${d%|*}"
+    expect <<<'exit 3'
+    read_log "$TEMP_UNIX/PROG.LOG"
+    expect_log_lines "« ${d#*|} » ne peut pas être le nom d'un dossier ! $BADPART_RULE"
+done
+check "nothing written" test ! -e "$(unix_path "$NOWHERE")" -a ! -e "$(unix_path 'C:\NUL')"
+expect_unregistered
+
 scenario "too little space (a 1 MB file system as drive M:): /S exit 4, nothing written; in the dialog the question, Non then Oui"
 SMALL_UNIX="$SUITE_UNIX/petit"
 DRIVE_LINK="$WINEPREFIX/dosdevices/m:"

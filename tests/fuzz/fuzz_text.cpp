@@ -160,7 +160,8 @@ static void FuzzComparePrefix(FuzzedDataProvider &in)
 
 // A relative path of any bytes, unterminated: PlainComponents reads only its
 // length, counts no more components than the path has, and a path it takes
-// holds no device name.
+// holds no device name; UnplainComponent names a part of it exactly when
+// PlainComponents refuses it.
 static void FuzzPathName(FuzzedDataProvider &in)
 {
     std::string path = in.ConsumeRandomLengthString(300);
@@ -178,6 +179,12 @@ static void FuzzPathName(FuzzedDataProvider &in)
         start = i + 1;
     }
     CHECK(count == -1 || (count == separators + 1 && !device));
+    // The part named at fault lies inside the path, between separators.
+    int32_t partLength = -1;
+    int32_t at = UnplainComponent(bytes.data, length, &partLength);
+    CHECK((at == -1) == (count != -1));
+    CHECK(at == -1 || (at + partLength <= length && (at == 0 || bytes.data[at - 1] == '\\' ||
+                                                     bytes.data[at - 1] == '/')));
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

@@ -102,6 +102,7 @@ const StringSpec kStrings[] = {
     {2056, "Utilisation : %s [/S] [/LOG=fichier] [/D=r\xe9pertoire]\x0a\x0a/S : sans fen\xeatre ni question\x0a/LOG= : journal de l'installation\x0a/D= : r\xe9pertoire de destination, en dernier"},
     {2057, "Le chemin \"%s\" est trop long ! Il doit compter 127 caract\xe8res au plus."},
     {2058, "Place insuffisante dans \"%s\" ! Cette installation requiert %s Ko, mais seuls %s Ko sont libres. Installer quand m\xeame ?"},
+    {2060, "\xab %s \xbb ne peut pas \xeatre le nom d'un dossier ! Sont refus\xe9s : un nom de p\xe9riph\xe9rique (CON, NUL, COM1\x85), \xab * \xbb, \xab ? \xbb, \xab : \xbb apr\xe8s le lecteur, un nom vide ou fini par un point ou une espace, \xab \\\\?\\ \xbb et \xab \\\\.\\ \xbb."},
     {3000, "Message \"%s\" : %s (r\xe9ponse : %s)"},
     {3001, "OK"},
     {3002, "Annuler"},
