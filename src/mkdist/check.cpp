@@ -507,14 +507,20 @@ static void CheckSettings(Checker &c)
     if (c.settingLine[KEY_TITLE] == 0)
         Add(c, 0, false, "no " + Name(n.keys[KEY_TITLE]) +
                              ": the windows and dialogs have an empty caption");
-    for (const std::string &part : PathParts(c.settings[KEY_DIRECTORY])) {
-        if (part == "..") {
-            Add(c, c.settingLine[KEY_DIRECTORY], false,
-                Name(n.keys[KEY_DIRECTORY]) + " " + Quote(c.settings[KEY_DIRECTORY]) +
-                    " has a \"..\" part: the folder proposed on Win32s is not where it seems");
-            break;
-        }
-    }
+    // The dialog takes only a destination whose every part is a plain name;
+    // the drive's own "X:\" and one trailing "\" aside.
+    const std::string &dir = c.settings[KEY_DIRECTORY];
+    int32_t start = FolderPartsStart(dir.c_str()), partLength = 0;
+    int32_t end = static_cast<int32_t>(dir.size());
+    if (end > start && dir[end - 1] == '\\')
+        end--;
+    int32_t at = end > start ? UnplainComponent(dir.c_str() + start, end - start, &partLength) : -1;
+    if (at >= 0)
+        Add(c, c.settingLine[KEY_DIRECTORY], false,
+            Name(n.keys[KEY_DIRECTORY]) + " " + Quote(dir) + " has the part " +
+                Quote(dir.substr(start + at, partLength)) +
+                ", which no destination may have: on Win32s the installer refuses the folder it "
+                "proposes, and the user must type another");
     WarnProgman(c, c.settingLine[KEY_GROUP], Name(n.keys[KEY_GROUP]), c.settings[KEY_GROUP],
                 szProgmanBreakers, "CreateGroup");
     if (!c.settings[KEY_BITMAP].empty())

@@ -50,7 +50,7 @@ install/A.INF:5: warning: Titre is given again: this line wins over line 4
 install/A.INF:6: warning: unknown [Install] key "titre": the installer ignores it (letter case differs from Titre)
 install/A.INF:7: warning: unknown [Install] key " Bitmap": the installer ignores it (a blank stands before Bitmap)
 install/A.INF:8: warning: unknown [Install] key "Couleur": the installer ignores it
-install/A.INF:9: warning: Répertoire "C:\A\..\B" has a ".." part: the folder proposed on Win32s is not where it seems
+install/A.INF:9: warning: Répertoire "C:\A\..\B" has the part "..", which no destination may have: on Win32s the installer refuses the folder it proposes, and the user must type another
 install/A.INF:10: warning: no "=": this line empties Groupe
 install/A.INF:11: error: bitmap "ABSENT.BMP" does not exist: "Ne peut ouvrir" at start-up, and a plain background
 install/A.INF: 1 error, 10 warnings; 1 Ko to install
