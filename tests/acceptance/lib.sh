@@ -15,7 +15,8 @@
 #   run VERSION [ROBOT OPTIONS] <<EOF
 #                                   the plan (UTF-8), run with Wine version
 #                                   win31|win95|nt40|win10; the product's registry
-#                                   keys are deleted first; sets $TRANSCRIPT
+#                                   keys are deleted first (kept when KEEP_KEYS
+#                                   is set: a reinstallation); sets $TRANSCRIPT
 #                                   (UTF-8) and $ROBOT_STATUS; the plan may
 #                                   hold the placeholders below
 #   typed_run VERSION TEXT [ROBOT OPTIONS]
@@ -174,7 +175,9 @@ run() {
     fill | to_ansi >"$DIST_UNIX/plan.txt"
     rm -f "$DIST_UNIX/transcript.txt"
     ROBOT_STATUS=0
-    wine "$ROBOT" -version "$version" -regdel "$APP_PATHS" -regdel "$UNINSTALL" "$@" \
+    local regdel=(-regdel "$APP_PATHS" -regdel "$UNINSTALL")
+    [ -n "${KEEP_KEYS:-}" ] && regdel=()
+    wine "$ROBOT" -version "$version" "${regdel[@]}" "$@" \
         "$DIST\\$EXE" "$DIST\\plan.txt" "$DIST\\transcript.txt" \
         >"$DIST_UNIX/robot.log" 2>&1 </dev/null || ROBOT_STATUS=$?
     read_transcript
