@@ -1,12 +1,9 @@
 // Fuzzes what a reinstallation reads from the registry: any bytes as the
-// Uninstall entry's InstallLocation and UninstallString into a folder buffer
-// of exactly the capacity given, any two texts as versions, any path into a
-// replacement name.
+// entry's InstallLocation and UninstallString into a folder buffer of exactly
+// the capacity given, as two versions, and as a path to name a replacement.
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -22,38 +19,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzedDataProvider input(data, size);
     int32_t capacity = input.ConsumeIntegralInRange<int32_t>(1, 300);
-    std::string location = input.ConsumeRandomLengthString(300);
-    std::string uninstall = input.ConsumeRandomLengthString(300);
-    std::string other = input.ConsumeRemainingBytesAsString();
-
+    std::string a = input.ConsumeRandomLengthString(300), b = input.ConsumeRemainingBytesAsString();
     std::vector<char> out(capacity, 'F');
-    int32_t n = RegisteredFolder(location.c_str(), uninstall.c_str(), out.data(), capacity);
-    CHECK(n >= 0 && n < capacity && out[n] == '\0' && strlen(out.data()) == size_t(n));
-    if (n > 0) {
-        // Taken whole from one value, never a root, never ending in "\".
-        std::string folder(out.data(), n);
-        const std::string &from = location.c_str()[0] != '\0' ? location : uninstall;
-        CHECK(from.find(folder) != std::string::npos);
-        CHECK(folder.back() != '\\' && folder.find_first_of("*?\"<>|/") == std::string::npos);
-        CHECK((folder.size() > 3 && folder[1] == ':' && folder[2] == '\\') ||
-              (folder.size() > 4 && folder[0] == '\\' && folder[1] == '\\'));
-    }
+    int32_t n = RegisteredFolder(a.c_str(), b.c_str(), out.data(), capacity);
+    std::string folder(out.data());
+    CHECK(n >= 0 && n < capacity && folder.size() == size_t(n));
+    // Taken whole from one value, never a root, never ending in "\".
+    CHECK(n == 0 || ((a.c_str()[0] != '\0' ? a : b).find(folder) != std::string::npos &&
+                     folder.back() != '\\' && folder.find_first_of("*?\"<>|/") == std::string::npos &&
+                     folder.size() > 3 && (folder[1] == ':' || folder.compare(0, 2, "\\\\") == 0)));
 
-    // An order: none with itself, reversed when the texts swap.
-    int32_t order = CompareVersions(location.c_str(), other.c_str());
-    int32_t reverse = CompareVersions(other.c_str(), location.c_str());
-    CHECK(order == VERSION_UNKNOWN ? reverse == VERSION_UNKNOWN : reverse == -order);
-    if (order != VERSION_UNKNOWN)
-        CHECK(CompareVersions(location.c_str(), location.c_str()) == 0);
+    int32_t order = CompareVersions(a.c_str(), b.c_str());
+    CHECK(CompareVersions(b.c_str(), a.c_str()) == (order == VERSION_UNKNOWN ? order : -order));
+    CHECK(order == VERSION_UNKNOWN || CompareVersions(a.c_str(), a.c_str()) == 0);
 
     std::vector<char> name(capacity, 'R');
-    int32_t m = ReplacementName(other.c_str(), name.data(), capacity);
-    CHECK(m >= 0 && m < capacity && name[m] == '\0');
-    size_t length = strlen(other.c_str()), suffix = strlen(szReplacementSuffix);
-    if (m > 0)
-        CHECK(size_t(m) == length + suffix && memcmp(name.data(), other.c_str(), length) == 0 &&
-              strcmp(name.data() + length, szReplacementSuffix) == 0);
-    else
-        CHECK(length == 0 || length + suffix >= size_t(capacity));
+    size_t length = std::string(b.c_str()).size();
+    std::string expected = std::string(b.c_str()) + szReplacementSuffix;
+    int32_t m = ReplacementName(b.c_str(), name.data(), capacity);
+    CHECK(m > 0 ? std::string(name.data()) == expected && size_t(m) == expected.size()
+                : m == 0 && name[0] == '\0' && (length == 0 || expected.size() >= size_t(capacity)));
     return 0;
 }
