@@ -7,6 +7,7 @@ set(MORVANE_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
 set(WINDOWSFREE_SOURCES
     ${MORVANE_ROOT}/src/common/text.cpp
     ${MORVANE_ROOT}/src/common/pathname.cpp
+    ${MORVANE_ROOT}/src/common/reinstall.cpp
     ${MORVANE_ROOT}/src/script/scan.cpp
     ${MORVANE_ROOT}/src/app/bmpcheck.cpp
     ${MORVANE_ROOT}/src/app/switches.cpp

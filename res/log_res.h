@@ -30,6 +30,15 @@
 #define IDS_LOG_REG          3024
 #define IDS_LOG_NOREG        3025
 
+/* The installer's reinstallation events (res/install.rc) */
+#define IDS_LOG_FOUND        3050
+#define IDS_LOG_FOUNDGONE    3051
+#define IDS_LOG_REPLACED     3052
+#define IDS_LOG_DEFERRED     3053
+#define IDS_LOG_HELDBY       3054
+#define IDS_LOG_LEFTOVER     3055
+#define IDS_LOG_NODEFER      3056
+
 /* The uninstaller (res/purgel.rc) */
 #define IDS_LOG_PURGEL_START 3030
 

@@ -42,6 +42,12 @@
 #define IDS_LOWSPACE         2058
 #define IDS_BADPART          2060
 
+/* Reinstallation */
+#define IDS_SECONDCOPY       2070
+#define IDS_OLDERVERSION     2071
+#define IDS_RESTART          2072
+#define IDS_HELDBY           2073
+
 /* DIRECTORY dialog */
 #define IDC_PROMPT           256
 #define IDC_DIRECTORY        257

@@ -111,6 +111,18 @@ struct InstallState {
     // copy (no dialog waits between blocks); null: 8 KB blocks as usual.
     HGLOBAL hBulk;
     char *pBulk;
+
+    // Reinstallation: the product's registered folder when it exists (else
+    // empty) and its registered version, read before the DIRECTORY dialog.
+    char szRegisteredDir[260];
+    char szRegisteredVersion[64];
+    // The file being copied replaces one: it is written under szReplacement
+    // (empty for a new file) and takes szTarget's name once whole.
+    char szReplacement[260];
+    // Files whose replacement waits for the restart, one line each, for the
+    // box after the closing message; how many there are.
+    char szRestartFiles[2048];
+    int32_t restartCount;
 };
 
 extern InstallState Globals;

@@ -209,19 +209,40 @@ void OnNextFile(HWND hwnd)
     PostStep(hwnd, UM_COPYBLOCK);
 }
 
-static void FinishFile()
+// A file stopped before its end: a new one stays as it is, as it always
+// has; the new file of a replacement goes, and the old one stays whole.
+static void DropFile()
+{
+    if (Globals.szReplacement[0] != '\0')
+        AbandonReplacement();
+    else
+        CloseFiles();
+}
+
+static void FinishFile(HWND hwnd)
 {
     FILETIME created, accessed, written;
     if (GetFileTime(Globals.hSource, &created, &accessed, &written))
         SetFileTime(Globals.hDest, &created, &accessed, &written);
+    if (Globals.szReplacement[0] == '\0') {
+        CloseFiles();
+        LogLine(IDS_LOG_COPIED, Globals.szTarget, static_cast<long>(Globals.fileDone));
+        return;
+    }
+    // On the disk before it takes the old name, so that a crash cannot
+    // leave that name on a file whose data was never written.
+    FlushFileBuffers(Globals.hDest);
     CloseFiles();
-    LogLine(IDS_LOG_COPIED, Globals.szTarget, static_cast<long>(Globals.fileDone));
+    if (!ReplaceTarget()) {
+        Globals.errorCount++;
+        Report(hwnd, IDS_CANTWRITE, Globals.szTarget, MB_ICONERROR);
+    }
 }
 
 void OnCopyBlock(HWND hwnd)
 {
     if (Globals.cancelled) {
-        CloseFiles();
+        DropFile();
         Globals.errorCount++;
         PostStep(hwnd, UM_ENDCOPY);
         return;
@@ -230,7 +251,7 @@ void OnCopyBlock(HWND hwnd)
     char *buffer = Globals.pBulk ? Globals.pBulk : Globals.copyBuffer;
     const DWORD size = Globals.pBulk ? static_cast<DWORD>(COPY_BULK) : sizeof Globals.copyBuffer;
     if (!ReadFile(Globals.hSource, buffer, size, &Globals.bytesRead, nullptr)) {
-        CloseFiles();
+        DropFile();
         Globals.errorCount++;
         Report(hwnd, IDS_CANTREAD, Globals.szModulePath, MB_ICONERROR);
         PostStep(hwnd, UM_NEXTFILE);
@@ -242,7 +263,7 @@ void OnCopyBlock(HWND hwnd)
         DWORD count = Globals.bytesRead;
         if (!WriteFile(Globals.hDest, buffer, count, &Globals.bytesRead, nullptr) ||
             Globals.bytesRead != count) {
-            CloseFiles();
+            DropFile();
             Globals.errorCount++;
             Report(hwnd, IDS_CANTWRITE, Globals.szTarget, MB_ICONERROR);
             PostStep(hwnd, UM_NEXTFILE);
@@ -256,7 +277,7 @@ void OnCopyBlock(HWND hwnd)
         PostStep(hwnd, UM_COPYBLOCK);
         return;
     }
-    FinishFile();
+    FinishFile(hwnd);
     PostStep(hwnd, UM_NEXTFILE);
 }
 

@@ -125,11 +125,16 @@ static bool FindUnplainPart(char *part, int32_t capacity)
     return true;
 }
 
-// What the dialog proposes: <Program Files>\<application> on Windows 95/NT,
-// else the script's Répertoire; a proposal too long to be taken is still
-// shown whole, for the user to shorten.
+// What the dialog proposes: the folder the product is registered in when it
+// is there, else <Program Files>\<application> on Windows 95/NT, else the
+// script's Répertoire; a proposal too long to be taken is still shown
+// whole, for the user to shorten.
 static void ProposeDestination(char *buffer, int32_t size)
 {
+    if (Globals.szRegisteredDir[0] != '\0') {
+        CopyText(buffer, size, Globals.szRegisteredDir, TextLength(Globals.szRegisteredDir));
+        return;
+    }
     if (PlatformId() != VER_PLATFORM_WIN32s &&
         ReadRegistryValue(HKEY_LOCAL_MACHINE, szCurrentVersionKey, "ProgramFilesDir", REG_SZ,
                           buffer, static_cast<DWORD>(size)) == 0) {
@@ -191,6 +196,8 @@ static void OnInstall(HWND dialog)
         return;
     }
     LogLine(IDS_LOG_DEST, Globals.szDestDir);
+    if (!AcceptSecondCopy(dialog))
+        return;
     unsigned long long freeBytes = 0;
     if (CheckFreeSpace(&freeBytes) == SPACE_SHORT && !AcceptLowSpace(dialog, freeBytes))
         return;
@@ -232,6 +239,11 @@ INT_PTR ChooseQuietDestination()
         return IDC_CANCEL;
     }
     LogLine(IDS_LOG_DEST, Globals.szDestDir);
+    // Nobody is there to say that a second copy is meant: none is made.
+    if (!AcceptSecondCopy(nullptr)) {
+        Globals.exitCode = EXIT_NOT_STARTED;
+        return IDC_CANCEL;
+    }
     unsigned long long freeBytes = 0;
     if (CheckFreeSpace(&freeBytes) == SPACE_SHORT) {
         LogLine(IDS_LOG_SHORT, Globals.szDestDir);

@@ -12,6 +12,8 @@ enum {
     EXIT_ABANDONED = 2,    // Annuler, or the main window closed
     EXIT_NOT_STARTED = 3,  // no script, a wrong command line, a refused destination
     EXIT_NO_SPACE = 4,     // unattended, the destination's volume too small
+    EXIT_NEWER = 5,        // a newer version is installed; nothing written
+    EXIT_RESTART = 3010,   // installed, a restart finishes the replacements
 };
 
 LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -60,5 +62,21 @@ int32_t CreatePathDirs(const char *caption, HWND owner, char *path);
 // with other names is replaced.
 bool TargetAllowed(const char *target, int32_t base);
 HANDLE CreateTargetFile(const char *target);
+
+// Reinstallation (reinstall.cpp). The registered folder and version, read
+// and logged; whether a folder is the registered one (true when there is
+// none). The questions, asked (or, under /S, logged with their default
+// "Non"): true to go on.
+void ReadRegistration();
+bool IsRegisteredFolder(const char *dir);
+bool AcceptOlderVersion(HWND owner);
+bool AcceptSecondCopy(HWND owner);
+// The new file of a replacement (in szReplacement) takes szTarget's name,
+// now or at the next restart; false when neither could be done (the new
+// file is then gone). Abandoning removes the new file. The restart box,
+// after the closing message, when replacements wait.
+bool ReplaceTarget();
+void AbandonReplacement();
+void ShowRestartBox();
 
 #endif

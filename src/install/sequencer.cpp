@@ -27,6 +27,13 @@ static void ReleaseBulkBuffer()
 
 static void OnStart(HWND hwnd)
 {
+    // Before the destination: "Non" to an older version writes nothing.
+    ReadRegistration();
+    if (!AcceptOlderVersion(hwnd)) {
+        Globals.exitCode = EXIT_NEWER;
+        DestroyWindow(hwnd);
+        return;
+    }
     INT_PTR result = Globals.quiet ? ChooseQuietDestination()
                                    : DialogBoxParamA(Globals.hInstance, "Directory", hwnd,
                                                      DirectoryDlgProc, 0);
@@ -57,6 +64,8 @@ static void OnStart(HWND hwnd)
     Globals.totalDone = 0;
     Globals.lineLength = 0;
     Globals.szMadeDir[0] = '\0';
+    Globals.szRestartFiles[0] = '\0';
+    Globals.restartCount = 0;
     PostStep(hwnd, UM_NEXTFILE);
 }
 
@@ -107,6 +116,10 @@ LRESULT OnReport(HWND hwnd)
     }
     ShowMessageArg(Globals.hInstance, Globals.szTitle, Globals.hwndMain, text,
                    Globals.szApplication, MB_ICONINFORMATION);
+    // Replacements wait for a restart even after "Annuler" or a failure.
+    ShowRestartBox();
+    if (Globals.exitCode == EXIT_INSTALLED && Globals.restartCount != 0)
+        Globals.exitCode = EXIT_RESTART;
     return OnDestroy(hwnd);
 }
 

@@ -5,6 +5,8 @@
 #include "text.h"
 #include "pathrule.h"
 #include "install.h"
+#include "reinstall.h"
+#include "log.h"
 
 // Whether a component of target after its first `base` characters names a
 // device: that would be written, not a file.
@@ -130,17 +132,83 @@ static HANDLE Checked(HANDLE file, const char *target, bool made)
     return file;
 }
 
-HANDLE CreateTargetFile(const char *target)
+// The file already at the target, opened to be looked at only (so that a
+// program holding it does not stop the look): it must lie where its name
+// says and be a writable file. The new file takes its name by a rename,
+// which replaces this name alone: other names (hard links) keep their data.
+static bool OldFileReplaceable(const char *target)
 {
-    // A new file first: CREATE_NEW follows no link left at the name, and a
-    // folder swapped for a link since its walk shows in the new file's
-    // place. One already there is opened without being cut, so that where
-    // it lies and how many names it has are known before anything is
-    // written.
-    HANDLE file = Create(target, CREATE_NEW);
-    if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS)
-        return Checked(file, target, true);
-    file = Checked(Create(target, OPEN_EXISTING), target, false);
+    HANDLE file = Checked(CreateFileA(target, FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, 0, nullptr),
+                          target, false);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION info;
+    bool plain = GetFileInformationByHandle(file, &info) &&
+                 !(info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY));
+    CloseHandle(file);
+    if (!plain)
+        SetLastError(ERROR_ACCESS_DENIED);
+    return plain;
+}
+
+// A new file of an earlier run that ended during its copy (a crash, a power
+// cut) is known by its name and deleted, on the same terms as a target:
+// where it lies, a file of one name, nothing else.
+static void RemoveLeftover(const char *name)
+{
+    DWORD attributes = GetFileAttributesA(name);
+    if (attributes == INVALID_FILE_ATTRIBUTES ||
+        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
+        return;
+    DWORD access = DELETE | FILE_READ_ATTRIBUTES;
+    HANDLE file = Checked(CreateFileA(name, access, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, OpenItselfFlags(), nullptr),
+                          name, false);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    bool gone = false;
+    if (NameCount(file) == 1) {
+        if (CanSetByHandle()) {
+            gone = DisposeOf(file);
+            CloseHandle(file);
+        } else {
+            CloseHandle(file);
+            gone = DeleteFileA(name) != FALSE;
+        }
+    } else {
+        CloseHandle(file);
+    }
+    if (gone)
+        LogLine(IDS_LOG_LEFTOVER, name);
+}
+
+// A file already there is not touched until its replacement is whole: the
+// new one is written beside it under the replacement name (see ReplaceTarget).
+// Same folder, same name up to the first dot: the device and link rules
+// give both names the same answer, and the new file is checked like any.
+static HANDLE CreateReplacement(const char *target)
+{
+    char *name = Globals.szReplacement;
+    if (ReplacementName(target, name, sizeof Globals.szReplacement) == 0) {
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        return INVALID_HANDLE_VALUE;
+    }
+    HANDLE file = INVALID_HANDLE_VALUE;
+    if (OldFileReplaceable(target)) {
+        RemoveLeftover(name);
+        file = Checked(Create(name, CREATE_NEW), name, true);
+    }
+    if (file == INVALID_HANDLE_VALUE)
+        name[0] = '\0';
+    return file;
+}
+
+// Win32s keeps the old way: the file there is emptied and written over.
+static HANDLE OverwriteExisting(const char *target)
+{
+    HANDLE file = Checked(Create(target, OPEN_EXISTING), target, false);
     if (file != INVALID_HANDLE_VALUE && NameCount(file) > 1) {
         // Its other names keep their content: this name gets a new file.
         CloseHandle(file);
@@ -151,4 +219,17 @@ HANDLE CreateTargetFile(const char *target)
     if (file != INVALID_HANDLE_VALUE)
         SetEndOfFile(file);
     return file;
+}
+
+HANDLE CreateTargetFile(const char *target)
+{
+    // A new file first: CREATE_NEW follows no link left at the name, and a
+    // folder swapped for a link since its walk shows in the new file's
+    // place. A file already there is replaced whole, or not at all.
+    Globals.szReplacement[0] = '\0';
+    HANDLE file = Create(target, CREATE_NEW);
+    if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS)
+        return Checked(file, target, true);
+    return PlatformId() == VER_PLATFORM_WIN32s ? OverwriteExisting(target)
+                                               : CreateReplacement(target);
 }

@@ -8,6 +8,7 @@
 #include "pathrule.h"
 #include "resource.h"
 #include "message.h"
+#include "reinstall.h"
 
 // The list is the installer's copy of a script section: a zero byte in it
 // would end it early without a word, and the files behind would stay. A
@@ -117,9 +118,18 @@ static void CutPath(char *path, int32_t components)
         }
 }
 
+// A listed file's new version that waits beside it for a restart goes with
+// it: left there, the restart would put it back in a folder no longer ours.
 static bool DeleteListed(const char *path)
 {
-    return EraseFile(path, TextLength(Purge.szDir), Purge.szFinalDir) != ERASE_KEPT;
+    char replacement[MAX_PATH];
+    bool gone = EraseFile(path, TextLength(Purge.szDir), Purge.szFinalDir) != ERASE_KEPT;
+    if (ReplacementName(path, replacement, sizeof replacement) > 0 &&
+        EraseFile(replacement, TextLength(Purge.szDir), Purge.szFinalDir) == ERASE_KEPT) {
+        NoteRemains(replacement);
+        gone = false;
+    }
+    return gone;
 }
 
 void NoteRemains(const char *path)

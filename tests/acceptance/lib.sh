@@ -15,7 +15,8 @@
 #   run VERSION [ROBOT OPTIONS] <<EOF
 #                                   the plan (UTF-8), run with Wine version
 #                                   win31|win95|nt40|win10; the product's registry
-#                                   keys are deleted first; sets $TRANSCRIPT
+#                                   keys are deleted first (kept when KEEP_KEYS
+#                                   is set: a reinstallation); sets $TRANSCRIPT
 #                                   (UTF-8) and $ROBOT_STATUS; the plan may
 #                                   hold the placeholders below
 #   typed_run VERSION TEXT [ROBOT OPTIONS]
@@ -52,6 +53,15 @@
 #   expect_same_file A B            Unix paths: byte-identical files
 #   expect_times A B [WHICH...]     Windows paths: equal file times (WHICH
 #                                   among creation access write; default all)
+#   expect_tree UNIX_DIR [PATH...]  the folder holds exactly these files and
+#                                   folders; without any, it is gone
+#   read_log FILE                   $LOG: the lines of a log (Unix path) as
+#                                   UTF-8, without their dates
+#   expect_log_lines LINE...        each LINE (placeholders filled) is one
+#                                   whole line of $LOG
+#   hold [-delete] WINPATH          tools/holdopen.exe keeps the file open
+#                                   (its deletion shared with -delete) until
+#   release                         ends it
 #   check "what" COMMAND...         a check of the scenario's own
 #   finish                          the status of the whole file (last line)
 # Also: $PROGRAMS, the current user's Start-menu programs folder (Windows
@@ -176,7 +186,9 @@ run() {
     fill | to_ansi >"$DIST_UNIX/plan.txt"
     rm -f "$DIST_UNIX/transcript.txt"
     ROBOT_STATUS=0
-    wine "$ROBOT" -version "$version" -regdel "$APP_PATHS" -regdel "$UNINSTALL" "$@" \
+    local regdel=(-regdel "$APP_PATHS" -regdel "$UNINSTALL")
+    [ -n "${KEEP_KEYS:-}" ] && regdel=()
+    wine "$ROBOT" -version "$version" "${regdel[@]}" "$@" \
         "$DIST\\$EXE" "$DIST\\plan.txt" "$DIST\\transcript.txt" \
         >"$DIST_UNIX/robot.log" 2>&1 </dev/null || ROBOT_STATUS=$?
     read_transcript
@@ -311,6 +323,53 @@ expect_times() {
         if ! grep -qx "$w equal" <<<"$out"; then
             fail "times of $a and $b: $(grep "^$w" <<<"$out" || echo "$out")"
         fi
+    done
+}
+
+# expect_tree UNIX_DIR [PATH...]: the folder holds exactly these files and
+# folders; without any, the folder is gone.
+expect_tree() {
+    local dir=$1 got want
+    shift
+    if [ $# -eq 0 ]; then
+        [ ! -e "$dir" ] || fail "$dir is still there: $(cd "$dir" && find . | tr '\n' ' ')"
+        return
+    fi
+    got=$(cd "$dir" 2>/dev/null && find . -mindepth 1 | sed 's#^\./##' | LC_ALL=C sort)
+    want=$(printf '%s\n' "$@" | LC_ALL=C sort)
+    [ "$got" = "$want" ] || fail "$dir holds [$(echo $got)], expected [$(echo $want)]"
+}
+
+# hold [-delete] WINPATH: a program keeps the file open (sharing its
+# deletion with -delete) until release.
+hold() {
+    mkfifo "$DIST_UNIX/hold"
+    wine "$MORVANE_BUILD/holdopen.exe" "$@" <"$DIST_UNIX/hold" >"$DIST_UNIX/hold.log" 2>&1 &
+    HOLDER=$!
+    exec 7>"$DIST_UNIX/hold"
+    until grep -q held "$DIST_UNIX/hold.log" || ! kill -0 "$HOLDER" 2>/dev/null; do
+        sleep 0.1
+    done
+}
+
+release() {
+    exec 7>&-
+    wait "$HOLDER"
+    rm -f "$DIST_UNIX/hold"
+}
+
+# LOG: the log file's lines as UTF-8, without their dates.
+read_log() {
+    LOG=$(from_ansi <"$1" | tr -d '\r' | sed -E 's/^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} //')
+}
+
+# Each argument must be one whole line of LOG.
+expect_log_lines() {
+    local line
+    for line in "$@"; do
+        line=$(printf '%s' "$line" | fill)
+        grep -qxF -- "$line" <<<"$LOG" || fail "log has no line: $line
+$LOG"
     done
 }
 

@@ -33,38 +33,6 @@ install() {
     check "installed into $2" test "$ROBOT_STATUS" = 0 -a -f "$DIR_UNIX/PURGEL.LST"
 }
 
-# expect_tree UNIX_DIR [PATH...]: the folder holds exactly these files and
-# folders; without any, the folder is gone.
-expect_tree() {
-    local dir=$1 got want
-    shift
-    if [ $# -eq 0 ]; then
-        [ ! -e "$dir" ] || fail "$dir is still there: $(cd "$dir" && find . | tr '\n' ' ')"
-        return
-    fi
-    got=$(cd "$dir" 2>/dev/null && find . -mindepth 1 | sed 's#^\./##' | LC_ALL=C sort)
-    want=$(printf '%s\n' "$@" | LC_ALL=C sort)
-    [ "$got" = "$want" ] || fail "$dir holds [$(echo $got)], expected [$(echo $want)]"
-}
-
-# hold [-delete] WINPATH: a program keeps the file open (sharing its
-# deletion with -delete) until release.
-hold() {
-    mkfifo "$DIST_UNIX/hold"
-    wine "$MORVANE_BUILD/holdopen.exe" "$@" <"$DIST_UNIX/hold" >"$DIST_UNIX/hold.log" 2>&1 &
-    HOLDER=$!
-    exec 7>"$DIST_UNIX/hold"
-    until grep -q held "$DIST_UNIX/hold.log" || ! kill -0 "$HOLDER" 2>/dev/null; do
-        sleep 0.1
-    done
-}
-
-release() {
-    exec 7>&-
-    wait "$HOLDER"
-    rm -f "$DIST_UNIX/hold"
-}
-
 ask() {
     echo "$CAPTION question YesNo: Voulez-vous supprimer Morvane du dossier « $1 » ?<0A><0A>Seuls les fichiers copiés par l'installation seront supprimés, avec les raccourcis et l'inscription de Morvane. Les fichiers que vous avez ajoutés seront conservés."
 }

@@ -28,6 +28,8 @@ EOF2
     data_file LISEZMOI.TXT 3000
     data_file AIDE/GUIDE.TXT 20000
     data_file MORVANE.DLL 500
+    # A first installation's: a file already there would be logged "Remplacé".
+    rm -f "$(unix_path "$WINDIR")/MORVANE.DLL"
     cp "$MORVANE_BUILD/Purgel.exe" "$DIST_UNIX/PURGEL.EXE"
     printf '[Fichiers]\nLisez-moi=LISEZMOI.TXT\nGuide=AIDE\\GUIDE.TXT\nListe=PURGEL.LST\n' |
         inf PURGEL.LST
@@ -36,21 +38,6 @@ EOF2
     for f in LISEZMOI.TXT AIDE/GUIDE.TXT MORVANE.DLL; do
         touch -m -d '2001-02-03 04:05:06' "$DIST_UNIX/$f"
         touch -a -d '2002-03-04 05:06:07' "$DIST_UNIX/$f"
-    done
-}
-
-# LOG: the log file's lines as UTF-8, without their dates.
-read_log() {
-    LOG=$(from_ansi <"$1" | tr -d '\r' | sed -E 's/^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} //')
-}
-
-# Each argument must be one whole line of LOG.
-expect_log_lines() {
-    local line
-    for line in "$@"; do
-        line=$(printf '%s' "$line" | fill)
-        grep -qxF -- "$line" <<<"$LOG" || fail "log has no line: $line
-$LOG"
     done
 }
 

@@ -103,6 +103,10 @@ const StringSpec kStrings[] = {
     {2057, "Le chemin \"%s\" est trop long ! Il doit compter 127 caract\xe8res au plus."},
     {2058, "Place insuffisante dans \"%s\" ! Cette installation requiert %s Ko, mais seuls %s Ko sont libres. Installer quand m\xeame ?"},
     {2060, "\xab %s \xbb ne peut pas \xeatre le nom d'un dossier ! Sont refus\xe9s : un nom de p\xe9riph\xe9rique (CON, NUL, COM1\x85), \xab * \xbb, \xab ? \xbb, \xab : \xbb apr\xe8s le lecteur, un nom vide ou fini par un point ou une espace, \xab \\\\?\\ \xbb et \xab \\\\.\\ \xbb."},
+    {2070, "%s est d\xe9j\xe0 install\xe9 dans \"%s\". Une seconde copie dans \"%s\" rendrait impossible la suppression de \"%s\". Installer quand m\xeame ?"},
+    {2071, "La version %s de %s est install\xe9" "e. La remplacer par la version %s, plus ancienne ?"},
+    {2072, "Windows doit red\xe9marrer pour terminer l'installation de %s. Ces fichiers, en cours d'utilisation, seront remplac\xe9s au red\xe9marrage :\x0a%s"},
+    {2073, " (utilis\xe9 par %s)"},
     {3000, "Message \"%s\" : %s (r\xe9ponse : %s)"},
     {3001, "OK"},
     {3002, "Annuler"},
@@ -125,6 +129,13 @@ const StringSpec kStrings[] = {
     {3023, "Gestionnaire de Programmes : %s refus\xe9"},
     {3024, "Registre : %s, %s = %s"},
     {3025, "Registre : %s, %s non \xe9" "crit (erreur %ld)"},
+    {3050, "D\xe9j\xe0 install\xe9 : dossier \"%s\", version %s"},
+    {3051, "D\xe9j\xe0 inscrit, dossier absent : \"%s\", version %s"},
+    {3052, "Remplac\xe9 : %s (%ld octets)"},
+    {3053, "Remplac\xe9 au red\xe9marrage : %s (%ld octets), par %s"},
+    {3054, "%s est utilis\xe9 par %s"},
+    {3055, "Reste d'une installation interrompue supprim\xe9 : %s"},
+    {3056, "Remplacement au red\xe9marrage impossible : %s (erreur %ld)"},
 };
 
 // Little-endian reader over a resource's bytes; every read is bounds-checked.
@@ -312,8 +323,10 @@ TEST_F(InstallResources, NoOtherTextsExist)
         known.insert(s.id);
     std::set<std::string> blocks;
     EnumResourceNamesA(module_, RT_STRING, CollectName, reinterpret_cast<LONG_PTR>(&blocks));
-    EXPECT_EQ((std::set<std::string>{"#1", "#2", "#128", "#129", "#188", "#189", "#190"}), blocks);
-    for (UINT block : {1u, 2u, 128u, 129u, 188u, 189u, 190u}) {
+    EXPECT_EQ((std::set<std::string>{"#1", "#2", "#128", "#129", "#130", "#188", "#189", "#190",
+                                      "#191", "#192"}),
+              blocks);
+    for (UINT block : {1u, 2u, 128u, 129u, 130u, 188u, 189u, 190u, 191u, 192u}) {
         for (UINT id = (block - 1) * 16; id < block * 16; id++) {
             if (known.count(id))
                 continue;
