@@ -33,17 +33,29 @@ bool IsDeviceName(const char *name, int32_t length)
     return false;
 }
 
-static bool IsPlainName(const char *name, int32_t length)
+NameFault NameFaultOf(const char *name, int32_t length, int32_t *at)
 {
-    if (length == 0 || name[length - 1] == '.' || name[length - 1] == ' ')
-        return false;
+    if (length == 0)
+        return NAME_EMPTY;
+    if ((length == 1 && name[0] == '.') || (length == 2 && name[0] == '.' && name[1] == '.'))
+        return NAME_DOTS;
     for (int32_t i = 0; i < length; i++) {
         unsigned char c = static_cast<unsigned char>(name[i]);
-        if (c < 0x20 || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' ||
-            c == '|')
-            return false;
+        bool control = c < 0x20;
+        if (control || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' ||
+            c == '|') {
+            if (at)
+                *at = i;
+            return control ? NAME_CONTROL : NAME_CHARACTER;
+        }
     }
-    return !IsDeviceName(name, length);
+    if (IsDeviceName(name, length))
+        return NAME_DEVICE;
+    if (name[length - 1] == '.')
+        return NAME_TRAILING_DOT;
+    if (name[length - 1] == ' ')
+        return NAME_TRAILING_BLANK;
+    return NAME_PLAIN;
 }
 
 int32_t PlainComponents(const char *path, int32_t length)
@@ -52,7 +64,7 @@ int32_t PlainComponents(const char *path, int32_t length)
     for (int32_t i = 0; i <= length; i++) {
         if (i < length && path[i] != '\\' && path[i] != '/')
             continue;
-        if (!IsPlainName(path + start, i - start))
+        if (NameFaultOf(path + start, i - start) != NAME_PLAIN)
             return -1;
         count++;
         start = i + 1;

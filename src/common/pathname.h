@@ -10,6 +10,22 @@
 // any folder such a name opens the device, not a file.
 bool IsDeviceName(const char *name, int32_t length);
 
+// What keeps one name (no separators in it) from being a plain file name.
+enum NameFault : int32_t {
+    NAME_PLAIN,
+    NAME_EMPTY,
+    NAME_DOTS,              // "." or ".."
+    NAME_CONTROL,           // a control character
+    NAME_CHARACTER,         // one of : * ? " < > |
+    NAME_DEVICE,
+    NAME_TRAILING_DOT,
+    NAME_TRAILING_BLANK,
+};
+
+// The first fault of name, in the order above; *at (when given) is where
+// a bad character stands.
+NameFault NameFaultOf(const char *name, int32_t length, int32_t *at = nullptr);
+
 // Counts the components of a relative path that the system has already
 // resolved (GetFullPathNameA): -1 unless each is a plain name, that is not
 // empty, not "." or "..", without a trailing dot or blank, without ":",

@@ -1,8 +1,7 @@
 // Windows' rules for names and relative paths, as the installer meets them.
 #include "winnames.h"
 #include "codepage.h"
-
-#include <cstring>
+#include "pathname.h"
 
 std::vector<std::string> PathParts(const std::string &path)
 {
@@ -16,36 +15,27 @@ std::vector<std::string> PathParts(const std::string &path)
     return parts;
 }
 
-// CON, NUL, COM1... name a device whatever extension follows them.
-static bool ReservedDevice(const std::string &name)
-{
-    std::string base = UpperCp1252(name.substr(0, name.find('.')));
-    while (!base.empty() && base.back() == ' ')
-        base.pop_back();
-    static const char *const devices[] = {"CON", "PRN", "AUX", "NUL"};
-    for (const char *device : devices)
-        if (base == device)
-            return true;
-    return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
-           base[3] >= '1' && base[3] <= '9';
-}
-
 std::string RefusedName(const std::string &name)
 {
-    if (name == "." || name == "..")
+    int32_t at = 0;
+    switch (NameFaultOf(name.data(), static_cast<int32_t>(name.size()), &at)) {
+    case NAME_PLAIN:
+        return "";
+    case NAME_EMPTY:
+        return "an empty name";
+    case NAME_DOTS:
         return "the name \"" + name + "\"";
-    for (char c : name) {
-        if (static_cast<unsigned char>(c) < 0x20)
-            return "a control character";
-        if (c != '\0' && strchr("<>:\"|?*", c))
-            return std::string("the character \"") + c + "\"";
-    }
-    if (ReservedDevice(name))
+    case NAME_CONTROL:
+        return "a control character";
+    case NAME_CHARACTER:
+        return std::string("the character \"") + name[at] + "\"";
+    case NAME_DEVICE:
         return "the device name " + Cp1252ToUtf8(UpperCp1252(name.substr(0, name.find('.'))));
-    if (!name.empty() && name.back() == '.')
+    case NAME_TRAILING_DOT:
         return "a trailing dot";
-    if (!name.empty() && name.back() == ' ')
+    case NAME_TRAILING_BLANK:
         return "a trailing space";
+    }
     return "";
 }
 

@@ -111,6 +111,7 @@ Longue=LONG\\$(long 236 L)
 Trop longue=$(long 257 T)
 $(long 130 D)=LISEZMOI.TXT
 Vraie désinstallation=%PURGEL.EXE
+Pupitre=CONIN\$
 EOF
 expect 1 check files <<EOF
 files/SETUP.INF:0: warning: no [Groupe] section: no link is made, yet on Windows 95/NT the closing message says that a Start-menu folder was made
@@ -137,7 +138,8 @@ files/SETUP.INF:24: warning: path is 257 characters long: the copy dialog shows 
 files/SETUP.INF:24: error: source path "A:\\$(long 257 T)" is 260 characters long: over 259, the installer reports the file as missing
 files/SETUP.INF:25: warning: description is 130 characters long: the copy dialog shows the first 127
 files/SETUP.INF:25: warning: installs to the same path as line 5: this copy replaces that one
-files/SETUP.INF: 12 errors, 12 warnings; 11 Ko to install (9 Ko on Win32s)
+files/SETUP.INF:27: error: "CONIN\$": Windows refuses the name "CONIN\$" (the device name CONIN\$), and the file is not installed
+files/SETUP.INF: 13 errors, 12 warnings; 11 Ko to install (9 Ko on Win32s)
 EOF
 
 # [Groupe]: lines that make no link, or one elsewhere than meant, targets
