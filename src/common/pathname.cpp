@@ -58,6 +58,15 @@ NameFault NameFaultOf(const char *name, int32_t length, int32_t *at)
     return NAME_PLAIN;
 }
 
+int32_t KeptLength(const char *part, int32_t length, bool last)
+{
+    if (!last || NameFaultOf(part, length) == NAME_DOTS)
+        return length;
+    while (length > 0 && (part[length - 1] == '.' || part[length - 1] == ' '))
+        length--;
+    return length;
+}
+
 int32_t PlainComponents(const char *path, int32_t length)
 {
     int32_t count = 0, start = 0;

@@ -26,6 +26,12 @@ enum NameFault : int32_t {
 // a bad character stands.
 NameFault NameFaultOf(const char *name, int32_t length, int32_t *at = nullptr);
 
+// The length of a path part once Windows has read it: the last part of a
+// path loses its trailing dots and blanks ("FIN." opens "FIN"), a folder
+// part before a separator keeps them ("AIDE \X" is not "AIDE\X"), and "."
+// and ".." stay as they are.
+int32_t KeptLength(const char *part, int32_t length, bool last);
+
 // Counts the components of a relative path that the system has already
 // resolved (GetFullPathNameA): -1 unless each is a plain name, that is not
 // empty, not "." or "..", without a trailing dot or blank, without ":",

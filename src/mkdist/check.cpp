@@ -53,6 +53,7 @@ struct Checker {
     std::set<std::string> windowsFiles;      // the same for the "%" files
     std::vector<std::string> listed;         // every file line, for PURGEL.LST
     std::vector<std::pair<int32_t, std::string>> removable;  // line, value
+    std::map<std::string, int32_t> madeFolders;  // upper-cased, resolved: the line that made it
     std::vector<std::string> installedLines; // upper-cased values that install
     int32_t purgelListLine;
     FileFacts purgelList;
@@ -98,23 +99,24 @@ static std::string Upper(const std::string &path)
     return UpperCp1252(out);
 }
 
-// A name as Windows takes it: without its trailing dots and blanks.
+// A path's last part as Windows takes it: without its trailing dots and
+// blanks.
 static std::string Trimmed(const std::string &name)
 {
-    if (name == "." || name == "..")
-        return name;
-    size_t end = name.find_last_not_of(". ");
-    return end == std::string::npos ? "" : name.substr(0, end + 1);
+    return name.substr(0, KeptLength(name.data(), static_cast<int32_t>(name.size()), true));
 }
 
 // A relative path as Windows resolves it: empty and "." parts dropped,
-// ".." climbing, names trimmed; upper-cased for comparisons unless asked
+// ".." climbing, the last part trimmed; upper-cased for comparisons unless asked
 // otherwise; false when it climbs out of its folder.
 static bool Resolve(const std::string &path, std::string *resolved, bool upper = true)
 {
     std::vector<std::string> kept;
-    for (const std::string &name : PathParts(path)) {
-        std::string part = Trimmed(name);
+    std::vector<std::string> parts = PathParts(path);
+    for (size_t i = 0; i < parts.size(); i++) {
+        const std::string &name = parts[i];
+        std::string part = name.substr(0, KeptLength(name.data(), static_cast<int32_t>(name.size()),
+                                                     i + 1 == parts.size()));
         if (part.empty() || part == ".")
             continue;
         if (part == "..") {
@@ -548,6 +550,31 @@ static void CheckWindowsTarget(Checker &c, int32_t line, const std::string &path
                                ", a file of Windows itself, in the Windows directory");
 }
 
+// The first folder that a "/" in a destination path stands after and that
+// is not there when the file is written: the installer makes folders only
+// at "\\", this line's own and those of the lines before it. *madeBy is the
+// last earlier line that made one of them.
+static std::string UnmadeFolder(const Checker &c, const std::string &path, int32_t *madeBy)
+{
+    std::set<std::string> own;
+    std::string folder;
+    for (size_t i = 0; i < path.size(); i++) {
+        if ((path[i] != '\\' && path[i] != '/') || !Resolve(path.substr(0, i), &folder) ||
+            folder.empty())
+            continue;
+        if (path[i] == '\\') {
+            own.insert(folder);
+            continue;
+        }
+        auto made = c.madeFolders.find(folder);
+        if (made == c.madeFolders.end() && !own.count(folder))
+            return folder;
+        if (made != c.madeFolders.end())
+            *madeBy = std::max(*madeBy, made->second);
+    }
+    return "";
+}
+
 // Checks one [Fichiers] line that names a file; false when the installer
 // cannot open it at start-up, so that it adds nothing to the total.
 static bool CheckFilePath(Checker &c, int32_t line, const std::string &path, bool windows,
@@ -561,7 +588,7 @@ static bool CheckFilePath(Checker &c, int32_t line, const std::string &path, boo
     // The installer puts a "\" before the value: a leading one is doubled,
     // which Windows takes as one.
     std::string inside = path.substr(std::min(path.find_first_not_of("\\/"), path.size()));
-    std::string leaves = LeavesFolder(inside);
+    std::string leaves = LeavesFolder(inside, true);
     if (!leaves.empty()) {
         Add(c, line, true, shown + " has " + leaves +
                                ": it would be written outside the folder it is installed to");
@@ -569,13 +596,26 @@ static bool CheckFilePath(Checker &c, int32_t line, const std::string &path, boo
     }
     std::vector<std::string> parts = PathParts(inside);
     std::string asOpened;                     // the names as Windows takes them
-    for (const std::string &part : parts) {
-        std::string name = Trimmed(part);
-        std::string reason =
-            part.empty() || part == "." ? "" : RefusedName(name.empty() ? part : name);
+    for (size_t i = 0; i < parts.size(); i++) {
+        const std::string &part = parts[i];
+        bool last = i + 1 == parts.size();
+        std::string name = part.substr(
+            0, KeptLength(part.data(), static_cast<int32_t>(part.size()), last));
+        std::string folder = Trimmed(part);
+        std::string reason = part.empty() || part == "." || part == ".."
+                                 ? ""
+                                 : RefusedName(folder.empty() ? part : folder);
         if (!reason.empty()) {
             Add(c, line, true, shown + ": Windows refuses the name " + Quote(part) + " (" +
                                    reason + "), and the file is not installed");
+            return false;
+        }
+        if (!last && folder != part && !folder.empty()) {
+            Add(c, line, true, shown + ": Windows drops a trailing dot or blank only from a "
+                                   "path's last part: the folder " + Quote(part) + " is neither " +
+                                   Quote(folder) + " on the medium nor the " + Quote(folder) +
+                                   " that the installer makes, so \"Ne peut ouvrir\", and the "
+                                   "file is not installed");
             return false;
         }
         if (name != part && !name.empty())
@@ -596,13 +636,29 @@ static bool CheckFilePath(Checker &c, int32_t line, const std::string &path, boo
                                Quote(c.medium + path) + ", and the file is not installed");
         return false;
     }
+    std::string resolved;
+    Resolve(asOpened, &resolved, false);
+    int32_t madeBy = 0;
+    std::string unmade = windows ? "" : UnmadeFolder(c, inside, &madeBy);
     if (parts.size() > 1 && parts.back() == ".")
         Add(c, line, true, shown + " ends in \"\\.\": the installer makes a folder of the file's "
                                "name and cannot write the file into it");
-    else if (!windows && inside.find('/') != std::string::npos)
+    else if (parts.back() == ".." || resolved.empty()) {
+        Add(c, line, true, shown + " ends in \"..\": it names a folder, and the installer "
+                               "cannot write the file in its place");
+        return false;
+    } else if (!unmade.empty())
         Add(c, line, true, shown + " holds \"/\": the installer makes folders only at \"\\\", "
                                "so the file's folder is not made: \"Ne peut ouvrir\", and the "
                                "file is not installed");
+    else if (madeBy != 0)
+        Add(c, line, false, shown + " holds \"/\": the installer makes folders only at \"\\\", "
+                                "but line " + std::to_string(madeBy) + " has made the file's "
+                                "folder already, so it is installed (not if that line goes)");
+    if (std::find(parts.begin(), parts.end(), "..") != parts.end() && !resolved.empty() &&
+        parts.back() != "..")
+        Add(c, line, false, shown + " has a \"..\" part that stays inside the folder: it is "
+                                "installed as " + Quote(resolved));
     if (windows) {
         CheckWindowsTarget(c, line, inside);
     } else {
@@ -619,7 +675,9 @@ static bool CheckFilePath(Checker &c, int32_t line, const std::string &path, boo
                                    "program on 64-bit Windows: over 259, \"Ne peut ouvrir\", and "
                                    "the file is not installed");
     }
-    *facts = (*c.lookUp)(asOpened);
+    // Windows resolves ".." by the text alone: the folder it leaves need
+    // not be on the medium.
+    *facts = (*c.lookUp)(resolved);
     if (facts->kind == FileFacts::FILE && !facts->caseOnDisk.empty())
         Add(c, line, false, shown + " is found only because Windows ignores letter case (it is " +
                                 Quote(facts->caseOnDisk) + "): on a case-sensitive medium it is "
@@ -634,6 +692,10 @@ static bool CheckFilePath(Checker &c, int32_t line, const std::string &path, boo
                                " bytes: the installer takes no file of 2 GiB or more");
         return false;
     }
+    if (!windows)
+        for (size_t i = 0; i < inside.size(); i++)
+            if (inside[i] == '\\' && Resolve(inside.substr(0, i), &resolved) && !resolved.empty())
+                c.madeFolders.emplace(resolved, line);
     return true;
 }
 
@@ -742,6 +804,32 @@ static void CheckRemovalList(Checker &c)
                 Quote(line.second) + " is installed, but the uninstaller takes no path that is "
                                      "not plain names inside the folder once resolved: the file "
                                      "stays after removal");
+    }
+    // The uninstaller removes the folders on the resolved paths only: a
+    // folder that a ".." line made on its way stays unless a removed file
+    // lies in it.
+    std::set<std::string> removedFolders;
+    for (const auto &line : c.removable) {
+        std::string resolved;
+        if (Resolve(line.second, &resolved))
+            for (size_t i = 0; i < resolved.size(); i++)
+                if (resolved[i] == '\\')
+                    removedFolders.insert(resolved.substr(0, i));
+    }
+    for (const auto &line : c.removable) {
+        const std::string &path = line.second;
+        std::vector<std::string> parts = PathParts(path);
+        if (std::find(parts.begin(), parts.end(), "..") == parts.end())
+            continue;
+        std::string folder;
+        for (size_t i = 0; i < path.size(); i++)
+            if (path[i] == '\\' && Resolve(path.substr(0, i), &folder) && !folder.empty() &&
+                !removedFolders.count(folder)) {
+                Add(c, line.first, true,
+                    Quote(path) + " makes the folder " + Quote(folder) + " on its way, which "
+                                  "no removed file lies in: it stays after removal");
+                break;
+            }
     }
     if (c.purgelListLine == 0 || c.purgelList.kind != FileFacts::FILE)
         return;
@@ -882,7 +970,11 @@ static void CheckGroup(Checker &c)
                                  " is shorter than 2 characters: no link is made");
             return true;
         }
-        if (text.compare(0, 2, "%\\") != 0)
+        if (text.compare(0, 2, "%/") == 0)
+            Add(c, at, false, "value begins with \"%/\": the Start menu never reads its first "
+                              "two characters, so the link is made as with \"%\\\"; the "
+                              "Program Manager item's path holds the \"/\" (Win32s)");
+        else if (text.compare(0, 2, "%\\") != 0)
             Add(c, at, true, "value does not begin with \"%\\\": the Start menu takes " +
                                  Quote(text.substr(0, 2)) + " for it and skips it");
         LinkFields fields;

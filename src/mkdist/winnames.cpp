@@ -39,15 +39,19 @@ std::string RefusedName(const std::string &name)
     return "";
 }
 
-std::string LeavesFolder(const std::string &path)
+std::string LeavesFolder(const std::string &path, bool climbing)
 {
     if (path.size() >= 2 && path[1] == ':')
         return "a drive";
     if (!path.empty() && (path[0] == '\\' || path[0] == '/'))
         return "a leading \"\\\"";
-    for (const std::string &part : PathParts(path))
-        if (part == "..")
+    int32_t depth = 0;
+    for (const std::string &part : PathParts(path)) {
+        if (part == ".." && (!climbing || --depth < 0))
             return "a \"..\" part";
+        if (part != ".." && !part.empty() && part != ".")
+            depth++;
+    }
     return "";
 }
 

@@ -14,8 +14,9 @@ std::vector<std::string> PathParts(const std::string &path);
 std::string RefusedName(const std::string &name);
 
 // Why a path relative to a folder would lead out of it: a drive, a leading
-// "\", a ".." part; empty when it stays inside.
-std::string LeavesFolder(const std::string &path);
+// "\", a ".." part (with `climbing`, only one that climbs above the folder);
+// empty when it stays inside.
+std::string LeavesFolder(const std::string &path, bool climbing = false);
 
 // Why a text meant as one name (a folder or a link) is not one: the reasons
 // above, or a "\" in it; empty when it is a plain name.
