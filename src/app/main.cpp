@@ -232,12 +232,18 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR args, int)
     bool pathOk = MakeScriptPath();
     StartLog(args);
     int exitCode = EXIT_NOT_STARTED;
+    bool started = argsOk && ReadScript(pathOk);
     if (!argsOk)
         ShowUsage();
-    else if (ReadScript(pathOk))
+    else if (started)
         exitCode = RunInstallation();
     LogLine(IDS_LOG_END, exitCode);
     CloseLog();
+    // A script that cannot be read, or lacks [Install] or [Fichiers], ends
+    // the process at once, as it always has: nothing is released, the 3-D
+    // controls library included (the process's end unloads it).
+    if (argsOk && !started)
+        return exitCode;
     CleanUp(ctl3d);
     return exitCode;
 }

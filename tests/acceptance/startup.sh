@@ -134,4 +134,37 @@ box "Fichiers manquants" info OK: L'installation n'a pas été exécutée correc
 exit 1
 EOF
 
+scenario "3-D controls library: released after a run, left loaded by an early exit"
+system32=$(unix_path "$WINDIR\\system32")
+watch="$SUITE_UNIX/ctl3d.txt"
+cp "$MORVANE_BUILD/ctl3d32.dll" "$system32/ctl3d32.dll"
+export CTL3D_WATCH="$SUITE_WIN\\ctl3d.txt"
+# Wine has a library of that name of its own, which it prefers.
+export WINEDLLOVERRIDES=ctl3d32=n
+new_dist
+inf <<'EOF'
+[Install]
+Titre=Sans fichiers
+EOF
+run win95 <<'EOF'
+box OK
+EOF
+check "no [Fichiers]: exit 3" grep -qx 'exit 3' <<<"$TRANSCRIPT"
+check "no [Fichiers]: registered, never unregistered nor freed" \
+    diff <(printf 'Ctl3dRegister\nCtl3dAutoSubclass\nprocess end\n') <(tr -d '\r' <"$watch")
+rm -f "$watch"
+inf <<'EOF'
+[Install]
+Titre=Trois dimensions
+[Fichiers]
+EOF
+run win95 <<'EOF'
+dir cancel
+EOF
+check "a run: exit 2" grep -qx 'exit 2' <<<"$TRANSCRIPT"
+check "a run: unregistered, then freed" \
+    diff <(printf 'Ctl3dRegister\nCtl3dAutoSubclass\nCtl3dUnregister\nfreed\n') <(tr -d '\r' <"$watch")
+rm -f "$system32/ctl3d32.dll" "$watch"
+unset CTL3D_WATCH WINEDLLOVERRIDES
+
 finish
