@@ -86,6 +86,7 @@ static bool MakeScriptPath()
            AppendText(Globals.szModulePath, sizeof Globals.szModulePath, at, ".INF", 4) == at + 4;
 }
 
+// The [Install] setting the current line gives; each is a TEXT_BUFFER.
 static char *SettingFor()
 {
     const char *const names[INSTALL_KEY_COUNT] = {
@@ -106,7 +107,8 @@ static void ReadInstallSettings()
     while ((length = ReadScriptLine(Globals.pScript + Globals.scriptPos, &Globals.keyLength,
                                     &Globals.pValue, &Globals.valueLength)) != 0) {
         if (char *field = SettingFor())
-            CopyText(field, 128, Globals.pValue ? Globals.pValue : "", Globals.valueLength);
+            CopyText(field, TEXT_BUFFER, Globals.pValue ? Globals.pValue : "",
+                     Globals.valueLength);
         Globals.scriptPos += length;
     }
 }

@@ -11,6 +11,7 @@
 #include "groupline.h"
 #include "pathname.h"
 #include "sizes.h"
+#include "buffers.h"
 #include "scriptnames.h"
 
 #include <algorithm>
@@ -18,10 +19,11 @@
 #include <map>
 #include <set>
 
+// The longest texts the installer keeps whole.
 enum : int32_t {
-    TEXT_MAX = 127,                // the installer's 128-byte key and value buffers
-    PATH_MAX_WIN = 259,            // its 260-byte path buffers
-    BITMAP_PATH_MAX = 127,         // its 128-byte bitmap path
+    TEXT_MAX = TEXT_BUFFER - 1,    // keys, values, settings
+    PATH_MAX_WIN = PATH_BUFFER - 1,
+    BITMAP_PATH_MAX = TEXT_BUFFER - 1,
 };
 
 // The longest usual folders, which the findings assume: the program-files
@@ -663,7 +665,7 @@ static bool CheckFilePath(Checker &c, int32_t line, const std::string &path, boo
         CheckWindowsTarget(c, line, inside);
     } else {
         // The destination proposed on Windows 95/NT, cut as the dialog cuts it.
-        char dest[128];
+        char dest[TEXT_BUFFER];
         int32_t n = CopyText(dest, sizeof dest, szProgramFiles, TextLength(szProgramFiles));
         n = AppendText(dest, sizeof dest, n, "\\", 1);
         const std::string &app = c.settings[KEY_APPLICATION];

@@ -5,13 +5,14 @@
 #define INSTALL_GROUPLINE_H
 
 #include <cstdint>
+#include "buffers.h"
 
 // The fields of one link, from a [Groupe] key and value.
 struct LinkFields {
-    char target[260];
-    char linkFile[260];
-    char description[260];
-    char iconPath[260];
+    char target[PATH_BUFFER];
+    char linkFile[PATH_BUFFER];
+    char description[PATH_BUFFER];
+    char iconPath[PATH_BUFFER];
     int32_t iconIndex;
 };
 
