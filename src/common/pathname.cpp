@@ -67,16 +67,51 @@ int32_t KeptLength(const char *part, int32_t length, bool last)
     return length;
 }
 
-int32_t PlainComponents(const char *path, int32_t length)
+// The components of path up to length when each passes: -1 otherwise.
+template <typename Passes>
+static int32_t Components(const char *path, int32_t length, Passes passes)
 {
     int32_t count = 0, start = 0;
     for (int32_t i = 0; i <= length; i++) {
         if (i < length && path[i] != '\\' && path[i] != '/')
             continue;
-        if (NameFaultOf(path + start, i - start) != NAME_PLAIN)
+        if (!passes(NameFaultOf(path + start, i - start), path + start, i - start))
             return -1;
         count++;
         start = i + 1;
     }
     return count;
+}
+
+int32_t PlainComponents(const char *path, int32_t length)
+{
+    return Components(path, length,
+                      [](NameFault fault, const char *, int32_t) { return fault == NAME_PLAIN; });
+}
+
+int32_t CountComponents(const char *text, int32_t length)
+{
+    if (length == 0)
+        return 0;
+    return Components(text, length, [](NameFault fault, const char *name, int32_t n) {
+        return fault == NAME_PLAIN || (fault == NAME_DEVICE && KeptLength(name, n, true) == n);
+    });
+}
+
+static bool IsLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+int32_t RootLength(const char *path)
+{
+    if (IsLetter(path[0]) && path[1] == ':' && path[2] == '\\')
+        return 3;
+    if (path[0] != '\\' || path[1] != '\\')
+        return 0;
+    int32_t parts = 0, i = 2;
+    for (; path[i] != '\0'; i++)
+        if (path[i] == '\\' && ++parts == 2)
+            return i + 1;
+    return parts == 1 ? i : 0;
 }

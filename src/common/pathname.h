@@ -32,6 +32,18 @@ NameFault NameFaultOf(const char *name, int32_t length, int32_t *at = nullptr);
 // and ".." stay as they are.
 int32_t KeptLength(const char *part, int32_t length, bool last);
 
+// The number of names in a path relative to a folder; 0 for an empty one,
+// -1 when it would not name a file inside the folder: a reserved character,
+// an empty part (a leading "\"), a part ending in a dot or blank (".", ".."
+// and the names Windows would change). "\" and "/" both separate. Device
+// names count as names: the path is not yet one that is opened.
+int32_t CountComponents(const char *text, int32_t length);
+
+// Length of a full path's root: "X:\", or "\\server\share" and the "\"
+// behind it (the whole path when nothing follows the share); 0 for any
+// other path.
+int32_t RootLength(const char *path);
+
 // Counts the components of a relative path that the system has already
 // resolved (GetFullPathNameA): -1 unless each is a plain name, that is not
 // empty, not "." or "..", without a trailing dot or blank, without ":",

@@ -2,6 +2,7 @@
 #include "state.h"
 #include "resource.h"
 #include "text.h"
+#include "pathname.h"
 #include "install.h"
 #include "shell.h"
 #include "sizes.h"
@@ -42,21 +43,11 @@ static int32_t CurrentDirectory(char *buffer, DWORD size)
 }
 
 // Length of the root ("X:" or "\\server\share") that a path beginning with
-// "\" takes from the current directory; 0 when it has none.
-static int32_t RootLength(const char *dir)
+// "\" takes from the current directory: the full root without its "\".
+static int32_t DriveOrShare(const char *dir)
 {
-    if (dir[0] != '\0' && dir[1] == ':')
-        return 2;
-    if (dir[0] == '\\' && dir[1] == '\\') {
-        int32_t i = 2, parts = 0;
-        while (dir[i] != '\0') {
-            if (dir[i] == '\\' && ++parts == 2)
-                break;
-            i++;
-        }
-        return i;
-    }
-    return 0;
+    int32_t root = RootLength(dir);
+    return root > 0 && dir[root - 1] == '\\' ? root - 1 : root;
 }
 
 // Appends count characters; false once anything had to be cut.
@@ -86,7 +77,7 @@ bool MakeDestination(const char *typed)
         whole = Put(full, size, &n, typed + 2, typedLength - 2) && whole;
     } else if (typed[0] == '\\') {
         CurrentDirectory(current, sizeof current);
-        whole = Put(full, size, &n, current, RootLength(current));
+        whole = Put(full, size, &n, current, DriveOrShare(current));
         if (n == 2 && full[0] >= 'a' && full[0] <= 'z')
             full[0] = static_cast<char>(full[0] - 'a' + 'A');
         whole = Put(full, size, &n, typed, typedLength) && whole;

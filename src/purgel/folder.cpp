@@ -4,6 +4,7 @@
 #include "purgel.h"
 #include "purgel_res.h"
 #include "text.h"
+#include "pathname.h"
 
 static bool IsBlank(char c)
 {
@@ -154,21 +155,6 @@ bool SameParent(const char *first, const char *second)
     SplitPath(a, &drive, &aDir, &ext);
     SplitPath(b, &drive, &bDir, &ext);
     return aDir > 0 && aDir == bDir && ComparePrefix(a, b, aDir) == 0;
-}
-
-// Length of a full path's root: "X:\", or "\\server\share" and the "\"
-// behind it; 0 for any other path.
-static int32_t RootLength(const char *path)
-{
-    if (IsLetter(path[0]) && path[1] == ':' && path[2] == '\\')
-        return 3;
-    if (path[0] != '\\' || path[1] != '\\')
-        return 0;
-    int32_t parts = 0, i = 2;
-    for (; path[i] != '\0'; i++)
-        if (path[i] == '\\' && ++parts == 2)
-            return i + 1;
-    return parts == 1 ? i : 0;
 }
 
 bool LongForm(const char *path, char *out, int32_t capacity)
