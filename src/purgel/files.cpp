@@ -134,7 +134,7 @@ void RemoveFiles()
     int32_t position = Purge.listStart, folders;
     char path[MAX_PATH];
     while (NextListedFile(&position, path, sizeof path, &folders)) {
-        if (SameName(path, Purge.szListPath)) {
+        if (SamePlace(path, Purge.szListPath)) {
             listsItself = true;
             continue;
         }

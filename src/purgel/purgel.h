@@ -52,7 +52,6 @@ int TakeFolder(const char *commandLine, char *dir, int32_t capacity);
 bool IsQuietCommand(const char *commandLine);
 UINT CheckForm(const char *dir);
 bool IsWithin(const char *path, const char *folder);
-bool SameName(const char *first, const char *second);
 bool SameParent(const char *first, const char *second);
 bool LongForm(const char *path, char *out, int32_t capacity);
 
