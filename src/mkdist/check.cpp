@@ -935,7 +935,7 @@ static void CheckGroup(Checker &c)
                                       int32_t valueLength) {
         const char *line = c.text.data() + pos;
         int32_t at = LineOf(c, pos);
-        if (keyLength == 0 && valueLength == 0) {
+        if (EndsGroupList(keyLength, valueLength)) {
             if (endLine == 0) {
                 endLine = at;
                 endedByEquals = value != nullptr;

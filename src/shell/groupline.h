@@ -7,6 +7,13 @@
 #include <cstdint>
 #include "buffers.h"
 
+// Whether a [Groupe] line, as ReadScriptLine has it, ends the list: an
+// empty or comment line, and a lone "=", carry neither name nor value.
+inline bool EndsGroupList(int32_t keyLength, int32_t valueLength)
+{
+    return keyLength == 0 && valueLength == 0;
+}
+
 // The fields of one link, from a [Groupe] key and value.
 struct LinkFields {
     char target[PATH_BUFFER];
