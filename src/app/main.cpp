@@ -1,4 +1,4 @@
-// Entry point: start-up (state, script, size pre-scan, main window), the
+// Entry point: start-up (state, script, main window), the
 // message loop and the clean-up.
 #include "state.h"
 #include "resource.h"
@@ -7,7 +7,6 @@
 #include "script.h"
 #include "app.h"
 #include "install.h"
-#include "sizes.h"
 #include "log.h"
 
 typedef BOOL(WINAPI *Ctl3dProc)(HINSTANCE);
@@ -110,44 +109,6 @@ static void ReadInstallSettings()
             CopyText(field, TEXT_BUFFER, Globals.pValue ? Globals.pValue : "",
                      Globals.valueLength);
         Globals.scriptPos += length;
-    }
-}
-
-// Adds up the listed files' lengths; one box per file that cannot be opened.
-static void PrescanFiles()
-{
-    Globals.errorCount = 0;
-    Globals.totalSize = 0;
-    Globals.destSize = 0;
-    int32_t lineLength;
-    while ((lineLength = ReadScriptLine(Globals.pScript + Globals.scriptPos, &Globals.keyLength,
-                                        &Globals.pValue, &Globals.valueLength)) != 0) {
-        Globals.scriptPos += lineLength;
-        if (!LineNamesFile())
-            continue;
-        bool toWindows = Globals.valueLength > 0 && Globals.pValue[0] == '%';
-        if (toWindows) {
-            if (PlatformId() == VER_PLATFORM_WIN32s)
-                continue;
-            Globals.pValue++;
-            Globals.valueLength--;
-        }
-        // A source path that does not fit is reported like a missing file.
-        Globals.hSource = OpenSourceFile();
-        if (Globals.hSource == INVALID_HANDLE_VALUE) {
-            ShowMessageArg(Globals.hInstance, Globals.szClassName, nullptr, IDS_CANTOPEN,
-                           Globals.szModulePath, MB_ICONINFORMATION);
-            Globals.errorCount++;
-            continue;
-        }
-        // Sizes are signed 32-bit counts: a file of 2 GiB or more has no length
-        // here (the copy step reports it), and a total beyond 2 GiB stays at the top.
-        int32_t length = GetFileLength(Globals.hSource);
-        Globals.totalSize = AddToTotal(Globals.totalSize, length);
-        // What the destination's volume must hold: the free-space check.
-        if (!toWindows)
-            Globals.destSize = AddToTotal(Globals.destSize, length);
-        CloseHandle(Globals.hSource);
     }
 }
 

@@ -10,6 +10,13 @@
 // any folder such a name opens the device, not a file.
 bool IsDeviceName(const char *name, int32_t length);
 
+// Whether a [Fichiers] value names a file of the Windows directory: it
+// starts with "%".
+inline bool NamesWindowsFile(const char *value, int32_t length)
+{
+    return length > 0 && value[0] == '%';
+}
+
 // What keeps one name (no separators in it) from being a plain file name.
 enum NameFault : int32_t {
     NAME_PLAIN,

@@ -726,7 +726,7 @@ static void CheckFiles(Checker &c)
         if (valueLength > TEXT_MAX)
             Add(c, at, false, "path is " + std::to_string(valueLength) +
                                   " characters long: the copy dialog shows the first 127");
-        bool windows = !text.empty() && text[0] == '%';
+        bool windows = NamesWindowsFile(text.data(), static_cast<int32_t>(text.size()));
         std::string path = windows ? text.substr(1) : text;
         std::string upper = Upper(path), resolved;
         c.listed.push_back((windows ? "%" : "") + upper);
@@ -849,7 +849,7 @@ static void CheckRemovalList(Checker &c)
         while ((length = ReadScriptLine(list.data() + pos, &keyLength, &value, &valueLength))) {
             if (LineNamesFile(keyLength, value, valueLength)) {
                 std::string text(value, valueLength);
-                bool windows = !text.empty() && text[0] == '%';
+                bool windows = NamesWindowsFile(text.data(), static_cast<int32_t>(text.size()));
                 names.push_back((windows ? "%" : "") + Upper(text.substr(windows ? 1 : 0)));
             }
             pos += length;
