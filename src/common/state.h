@@ -1,6 +1,6 @@
 // The installer-wide state record and the private step messages.
-#ifndef INSTALL_STATE_H
-#define INSTALL_STATE_H
+#ifndef COMMON_STATE_H
+#define COMMON_STATE_H
 
 #include <windows.h>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Bounded text operations on 8-bit, NUL-terminated texts.
 // Free of <windows.h> so that they build natively for fuzzing.
-#ifndef INSTALL_TEXT_H
-#define INSTALL_TEXT_H
+#ifndef COMMON_TEXT_H
+#define COMMON_TEXT_H
 
 #include <cstdint>
 

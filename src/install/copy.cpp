@@ -58,6 +58,9 @@ static HANDLE OpenWindowsTarget()
         n = AppendText(target, size, n, "\\", 1);
     if (!PutValue(target, size, n) || !TargetAllowed(target, n - 1))
         return INVALID_HANDLE_VALUE;
+    // A file of the Windows directory has always had exactly one second
+    // try before its box: one that Windows or another program holds for an
+    // instant may be free by then. A destination file gets none.
     HANDLE file = CreateDestination();
     if (file == INVALID_HANDLE_VALUE)
         file = CreateDestination();

@@ -94,7 +94,8 @@ static std::string CutText(const std::string &what, const std::string &value)
            Cp1252ToUtf8(value.substr(TEXT_MAX - tail, tail)) + "\"";
 }
 
-static std::string Upper(const std::string &path)
+// A path as compared: upper-cased, and "/" written "\" (Windows takes both).
+static std::string ComparablePath(const std::string &path)
 {
     std::string out = path;
     std::replace(out.begin(), out.end(), '/', '\\');
@@ -728,7 +729,7 @@ static void CheckFiles(Checker &c)
                                   " characters long: the copy dialog shows the first 127");
         bool windows = NamesWindowsFile(text.data(), static_cast<int32_t>(text.size()));
         std::string path = windows ? text.substr(1) : text;
-        std::string upper = Upper(path), resolved;
+        std::string upper = ComparablePath(path), resolved;
         c.listed.push_back((windows ? "%" : "") + upper);
         if (windows && UpperCp1252(path) == SCRIPT_UNINSTALLER) {
             purgelLine = at;
@@ -850,7 +851,7 @@ static void CheckRemovalList(Checker &c)
             if (LineNamesFile(keyLength, value, valueLength)) {
                 std::string text(value, valueLength);
                 bool windows = NamesWindowsFile(text.data(), static_cast<int32_t>(text.size()));
-                names.push_back((windows ? "%" : "") + Upper(text.substr(windows ? 1 : 0)));
+                names.push_back((windows ? "%" : "") + ComparablePath(text.substr(windows ? 1 : 0)));
             }
             pos += length;
         }

@@ -1,8 +1,8 @@
 // What a [Groupe] line makes: the fields of a Start-menu link and the item
 // text of a Program Manager command. Free of <windows.h> so that mkdist
 // reads a line exactly as the installer does.
-#ifndef INSTALL_GROUPLINE_H
-#define INSTALL_GROUPLINE_H
+#ifndef SHELL_GROUPLINE_H
+#define SHELL_GROUPLINE_H
 
 #include <cstdint>
 #include "buffers.h"
