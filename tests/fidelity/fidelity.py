@@ -32,8 +32,9 @@ WORK = os.path.join(DRIVE_C, 'fid')
 BIN = os.environ.get('FIDELITY_BIN') or BUILD
 ROBOT = os.path.join(BUILD, 'robot.exe')
 LINKINFO = os.path.join(BUILD, 'linkinfo.exe')
-APP_PATHS = 'HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Morvane.exe'
-UNINSTALL = 'HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Morvane'
+# The product's registry entries, from scripts/regkeys.sh (run.sh).
+APP_PATHS = os.environ['APP_PATHS']
+UNINSTALL = os.environ['UNINSTALL']
 # The longest usual folders, which mkdist assumes: set in the prefix by run.sh.
 PROGRAMS = os.environ['FIDELITY_PROGRAMS']
 WINDIR = 'C:\\windows'
