@@ -3,6 +3,8 @@
 #include "codepage.h"
 #include "pathname.h"
 
+#include <algorithm>
+
 std::vector<std::string> PathParts(const std::string &path)
 {
     std::vector<std::string> parts(1);
@@ -63,4 +65,48 @@ std::string NotOneName(const std::string &name)
     if (name.find_first_of("\\/") != std::string::npos)
         return "a \"\\\"";
     return RefusedName(name);
+}
+
+// A path as compared: upper-cased, and "/" written "\" (Windows takes both).
+std::string UpperPath(const std::string &path)
+{
+    std::string out = path;
+    std::replace(out.begin(), out.end(), '/', '\\');
+    return UpperCp1252(out);
+}
+
+// A path's last part as Windows takes it: without its trailing dots and
+// blanks.
+std::string TrimmedName(const std::string &name)
+{
+    return name.substr(0, KeptLength(name.data(), static_cast<int32_t>(name.size()), true));
+}
+
+// A relative path as Windows resolves it: empty and "." parts dropped,
+// ".." climbing, the last part trimmed; upper-cased for comparisons unless asked
+// otherwise; false when it climbs out of its folder.
+bool ResolvePath(const std::string &path, std::string *resolved, bool upper)
+{
+    std::vector<std::string> kept;
+    std::vector<std::string> parts = PathParts(path);
+    for (size_t i = 0; i < parts.size(); i++) {
+        const std::string &name = parts[i];
+        std::string part = name.substr(0, KeptLength(name.data(), static_cast<int32_t>(name.size()),
+                                                     i + 1 == parts.size()));
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (kept.empty())
+                return false;
+            kept.pop_back();
+            continue;
+        }
+        kept.push_back(part);
+    }
+    resolved->clear();
+    for (const std::string &part : kept)
+        *resolved += (resolved->empty() ? "" : "\\") + part;
+    if (upper)
+        *resolved = UpperCp1252(*resolved);
+    return true;
 }

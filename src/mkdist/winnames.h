@@ -22,4 +22,16 @@ std::string LeavesFolder(const std::string &path, bool climbing = false);
 // above, or a "\" in it; empty when it is a plain name.
 std::string NotOneName(const std::string &name);
 
+// A path as compared: upper-cased, and "/" written "\\" (Windows takes both).
+std::string UpperPath(const std::string &path);
+
+// A path's last part as Windows takes it: without its trailing dots and
+// blanks.
+std::string TrimmedName(const std::string &name);
+
+// A relative path as Windows resolves it: empty and "." parts dropped,
+// ".." climbing, the last part trimmed; upper-cased for comparisons unless
+// asked otherwise; false when it climbs out of its folder.
+bool ResolvePath(const std::string &path, std::string *resolved, bool upper = true);
+
 #endif
