@@ -163,14 +163,14 @@ static int RunInstallation()
     // Unattended, the window only carries the step messages: a message-only
     // one costs the system no screen window. Windows 95 and NT 4 have no
     // such windows and get the hidden full-screen one.
-    if (Globals.quiet)
+    if (Shared.quiet)
         Globals.hwndMain = CreateMainWindow(HWND_MESSAGE);
     if (!Globals.hwndMain)
         Globals.hwndMain = CreateMainWindow(nullptr);
     if (!Globals.hwndMain)
         return EXIT_NOT_STARTED;
     SetWindowTextA(Globals.hwndMain, Globals.szTitle);
-    if (!Globals.quiet)
+    if (!Shared.quiet)
         ShowWindow(Globals.hwndMain, SW_SHOW);
     // A run that ends without its closing message was abandoned (Annuler,
     // the main window closed) unless a step says otherwise.
@@ -185,13 +185,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR args, int)
     Globals.osVersion.dwOSVersionInfoSize = sizeof Globals.osVersion;
     GetVersionExA(&Globals.osVersion);
     Globals.hInstance = instance;
+    Shared.hInstance = instance;
     LoadStrings();
     RegisterMainClass();
 
     // A wrong command line reads no script: nothing is to be installed.
     bool argsOk = TakeCommandLine(args);
     // The 3-D controls only change how dialogs look: none is shown under /S.
-    HMODULE ctl3d = Globals.quiet ? nullptr : LoadCtl3d();
+    HMODULE ctl3d = Shared.quiet ? nullptr : LoadCtl3d();
     bool pathOk = MakeScriptPath();
     StartLog(args);
     int exitCode = EXIT_NOT_STARTED;

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <cstdint>
 #include "buffers.h"
+#include "shared.h"
 
 // Install steps, posted by the main window to itself (wParam and lParam 0).
 enum : UINT {
@@ -102,8 +103,7 @@ struct InstallState {
     char *pDdeCommands;
 
     // Unattended run (/S), the log, the exit code
-    int32_t quiet;                   // no window is shown, boxes take their default
-    HANDLE hLog;                     // null when no log is written
+    // (/S itself, the log: Shared, shared.h)
     char szGivenDest[PATH_BUFFER];           // /D=, empty when not given
     char szLogPath[PATH_BUFFER];             // /LOG=, empty when not given
     int32_t destSize;                // pre-scan total of the files under the destination

@@ -17,8 +17,7 @@ enum {
 };
 
 // Everything the removal keeps between its steps. Zero-filled at start; the
-// installer's record (Globals) is used only for hInstance, through which the
-// shared script reader loads its messages.
+// shared layer's record (Shared) has the instance, /S and the log.
 struct PurgelState {
     OSVERSIONINFOA osVersion;        // dwPlatformId 0 = Win32s
     HINSTANCE hInstance;
