@@ -711,6 +711,8 @@ bool DoCopy(HWND dialog, const std::string &line)
     return true;
 }
 
+bool MayWait(DWORD start, const std::string &action, bool exitFirst);
+
 // The COPY dialog's changing texts, read with the installer's thread held.
 // Boxes are no obstacle here: the dialog may stand behind one.
 bool CopyTexts()
@@ -731,14 +733,8 @@ bool CopyTexts()
             Emit(line);
             return true;
         }
-        if (!Running()) {
-            Fail("missing copy texts");
+        if (!MayWait(start, "copy texts", false))
             return false;
-        }
-        if (GetTickCount() - start > R.timeoutMs) {
-            Fail("timeout copy texts");
-            return false;
-        }
         Sleep(1);
     }
 }
@@ -751,12 +747,29 @@ void Kill()
     }
 }
 
-// One plan line; false ends the run.
 void EmitExit()
 {
     DWORD code = 0;
     GetExitCodeProcess(R.pi.hProcess, &code);
     Emit("exit " + std::to_string(code));
+}
+
+// Whether a wait for action may go on; false after its failure once the
+// program has ended (its exit written first when asked) or the bound has
+// passed since start.
+bool MayWait(DWORD start, const std::string &action, bool exitFirst)
+{
+    if (!Running()) {
+        if (exitFirst)
+            EmitExit();
+        Fail("missing " + action);
+        return false;
+    }
+    if (GetTickCount() - start > R.timeoutMs) {
+        Fail("timeout " + action);
+        return false;
+    }
+    return true;
 }
 
 // The close box of the main window, once it has been seen.
@@ -767,21 +780,15 @@ bool CloseMain()
         NoteMain(Windows());
         if (R.main)
             break;
-        if (!Running()) {
-            EmitExit();
-            Fail("missing main close");
+        if (!MayWait(start, "main close", true))
             return false;
-        }
-        if (GetTickCount() - start > R.timeoutMs) {
-            Fail("timeout main close");
-            return false;
-        }
         Sleep(5);
     }
     Close(R.main);
     return true;
 }
 
+// One plan line; false ends the run.
 bool Step(const std::string &planLine)
 {
     bool optional = planLine[0] == '?';

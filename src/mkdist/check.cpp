@@ -81,6 +81,17 @@ bool Fits(const std::string &first, const std::string &second, int32_t capacity,
     return m == *length;
 }
 
+bool FitsMedium(Checker &c, int32_t line, const std::string &what, const std::string &path,
+                int32_t capacity, const std::string &effect)
+{
+    int32_t length;
+    if (Fits(c.medium, path, capacity, &length))
+        return true;
+    Add(c, line, true, what + " " + Quote(c.medium + path) + " is " + std::to_string(length) +
+                           " characters long: " + effect);
+    return false;
+}
+
 void WarnProgman(Checker &c, int32_t line, const std::string &what,
                         const std::string &text, const char *breakers, const char *command)
 {

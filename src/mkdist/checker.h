@@ -69,6 +69,10 @@ std::string NotThere(const std::string &value, const FileFacts &facts);
 // installer joins them; the joined length in *length.
 bool Fits(const std::string &first, const std::string &second, int32_t capacity,
           int32_t *length);
+// Whether the medium's folder and path fit a buffer of capacity bytes;
+// else an error that what (with the whole path) is too long: effect.
+bool FitsMedium(Checker &c, int32_t line, const std::string &what, const std::string &path,
+                int32_t capacity, const std::string &effect);
 // A finding for a text that breaks a Program Manager command (Win32s).
 void WarnProgman(Checker &c, int32_t line, const std::string &what, const std::string &text,
                  const char *breakers, const char *command);

@@ -118,14 +118,10 @@ static bool CheckFilePath(Checker &c, int32_t line, const std::string &path, boo
                                     Quote(part) + " and installs it as " + Quote(name));
         asOpened += (asOpened.empty() ? "" : "\\") + (name.empty() ? part : name);
     }
-    int32_t length;
-    if (!Fits(c.medium, path, PATH_MAX_WIN + 1, &length)) {
-        Add(c, line, true, "source path " + Quote(c.medium + path) + " is " +
-                               std::to_string(length) +
-                               " characters long: over 259, the installer reports the file "
-                               "as missing");
+    if (!FitsMedium(c, line, "source path", path, PATH_MAX_WIN + 1,
+                    "over 259, the installer reports the file as missing"))
         return false;
-    }
+    int32_t length;
     if (!inside.empty() && (inside.back() == '\\' || inside.back() == '/')) {
         Add(c, line, true, shown + " ends in \"\\\": the installer cannot open " +
                                Quote(c.medium + path) + ", and the file is not installed");

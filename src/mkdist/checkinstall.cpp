@@ -65,14 +65,10 @@ static void CheckBitmap(Checker &c)
 {
     const std::string &file = c.settings[KEY_BITMAP];
     int32_t line = c.settingLine[KEY_BITMAP];
-    int32_t length;
-    if (!Fits(c.medium, file, BITMAP_PATH_MAX + 1, &length)) {
-        Add(c, line, true, "bitmap path " + Quote(c.medium + file) + " is " +
-                               std::to_string(length) +
-                               " characters long: the installer opens none over 127, shows a "
-                               "box at start-up and a plain background");
+    if (!FitsMedium(c, line, "bitmap path", file, BITMAP_PATH_MAX + 1,
+                    "the installer opens none over 127, shows a box at start-up and a plain "
+                    "background"))
         return;
-    }
     FileFacts facts = (*c.lookUp)(file);
     std::string missing = NotThere(file, facts);
     if (!missing.empty()) {
