@@ -31,6 +31,34 @@ TEST(PlainComponents, OnlyPlainNamesAfterResolution)
         EXPECT_EQ(c.count, PlainComponents(c.path, static_cast<int32_t>(strlen(c.path)))) << c.path;
 }
 
+// mkdist words its findings from the first fault: a device before its
+// trailing dot, a bad character before a device.
+TEST(NameFaultOf, FirstFaultAndWhereTheCharacterIs)
+{
+    const struct { const char *name; NameFault fault; int32_t at; } cases[] = {
+        { "GUIDE.TXT", NAME_PLAIN, -1 }, { "", NAME_EMPTY, -1 }, { "..", NAME_DOTS, -1 },
+        { "...", NAME_TRAILING_DOT, -1 }, { "A \x01", NAME_CONTROL, 2 }, { "CON?", NAME_CHARACTER, 3 },
+        { "CON.", NAME_DEVICE, -1 }, { "CONIN$ ", NAME_DEVICE, -1 }, { "AIDE ", NAME_TRAILING_BLANK, -1 },
+    };
+    for (const auto &c : cases) {
+        int32_t at = -1;
+        EXPECT_EQ(c.fault, NameFaultOf(c.name, static_cast<int32_t>(strlen(c.name)), &at)) << c.name;
+        EXPECT_EQ(c.at, at) << c.name;
+    }
+}
+
+// Only a path's last part loses its trailing dots and blanks.
+TEST(KeptLength, LastPartTrimmedFolderPartsKept)
+{
+    const struct { const char *part; bool last; int32_t kept; } cases[] = {
+        { "FIN.", true, 3 }, { "FIN . .", true, 3 }, { "AIDE ", false, 5 }, { "AIDE.", false, 5 },
+        { "..", true, 2 }, { ".", true, 1 }, { "...", true, 0 }, { "A.B", true, 3 },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.kept, KeptLength(c.part, static_cast<int32_t>(strlen(c.part)), c.last))
+            << c.part;
+}
+
 TEST(CountComponents, ListValuesThatStayInsideTheFolder)
 {
     const struct { const char *value; int32_t count; } cases[] = {
