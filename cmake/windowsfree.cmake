@@ -21,6 +21,10 @@ set(WINDOWSFREE_INCLUDES
 # files_windows.cpp is added by each build.
 set(MKDIST_CHECK_SOURCES
     ${MORVANE_ROOT}/src/mkdist/check.cpp
+    ${MORVANE_ROOT}/src/mkdist/checktext.cpp
+    ${MORVANE_ROOT}/src/mkdist/checkinstall.cpp
+    ${MORVANE_ROOT}/src/mkdist/checkfiles.cpp
+    ${MORVANE_ROOT}/src/mkdist/checkgroup.cpp
     ${MORVANE_ROOT}/src/mkdist/codepage.cpp
     ${MORVANE_ROOT}/src/mkdist/files.cpp
     ${MORVANE_ROOT}/src/mkdist/names.cpp

@@ -1,8 +1,8 @@
 /* String ids of the run's log, shared by the installer and the uninstaller:
  * a message box as logged, the names of its buttons, the last line; then the
  * installer's own events. Ids only, for windres and the C++ sources. */
-#ifndef MORVANE_LOG_RES_H
-#define MORVANE_LOG_RES_H
+#ifndef RES_LOG_RES_H
+#define RES_LOG_RES_H
 
 /* Both programs (res/logtexts.rc) */
 #define IDS_LOG_MESSAGE      3000

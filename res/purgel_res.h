@@ -1,8 +1,8 @@
 /* String ids of the uninstaller, Purgel.exe. Its table also carries the
  * reader's ids of resource.h (the list's section name and read errors).
  * Ids only, so that windres and the C++ sources can both include it. */
-#ifndef PURGEL_RES_H
-#define PURGEL_RES_H
+#ifndef RES_PURGEL_RES_H
+#define RES_PURGEL_RES_H
 
 /* Caption of every box, usage, the list's file name */
 #define IDS_PURGEL           100

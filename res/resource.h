@@ -1,7 +1,7 @@
 /* Resource ids of the installer: string table, dialog controls.
  * Ids only, so that windres and the C++ sources can both include it. */
-#ifndef INSTALL_RESOURCE_H
-#define INSTALL_RESOURCE_H
+#ifndef RES_RESOURCE_H
+#define RES_RESOURCE_H
 
 /* Messages */
 #define IDS_CLASSNAME        1

@@ -1,8 +1,8 @@
 /* The names the installer looks for in its script, in UTF-8: install.rc
  * puts them in the string table (ids 16-23) and mkdist converts them to
  * code page 1252, so that both read a script by the same names. */
-#ifndef INSTALL_SCRIPTNAMES_H
-#define INSTALL_SCRIPTNAMES_H
+#ifndef RES_SCRIPTNAMES_H
+#define RES_SCRIPTNAMES_H
 
 #define SCRIPT_FILES_SECTION    "Fichiers"
 #define SCRIPT_GROUP_SECTION    "Groupe"

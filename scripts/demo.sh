@@ -42,8 +42,7 @@ seq 1 2000000 | head -c 8388608 >"$source_dir/DONNEES.DAT"
 programs="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"
 dest_unix="$WINEPREFIX/drive_c/Program Files/Morvane"
 rm -rf "$dest_unix" "$programs/Morvane"
-app_paths='HKLM\Software\Microsoft\Windows\CurrentVersion\App Paths\Morvane.exe'
-uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Morvane'
+. "$(dirname "$0")/regkeys.sh"
 
 shots_unix="$build/demo-shots"
 rm -rf "$shots_unix" "$dist_unix-shots" "$dist_unix-purgel-shots"
@@ -68,14 +67,14 @@ keep_shots() {
 if [ "$interactive" = 1 ]; then
     echo "demo: running $dist\\INSTALL.EXE on $DISPLAY (Windows NT 4.0); play it, then close the last box"
     wine reg add 'HKCU\Software\Wine\AppDefaults\INSTALL.EXE' /v Version /d nt40 /f >/dev/null 2>&1
-    wine reg delete "$app_paths" /f >/dev/null 2>&1 || true
-    wine reg delete "$uninstall" /f >/dev/null 2>&1 || true
+    wine reg delete "$APP_PATHS" /f >/dev/null 2>&1 || true
+    wine reg delete "$UNINSTALL" /f >/dev/null 2>&1 || true
     (cd "$dist_unix" && wine INSTALL.EXE) >"$build/demo.log" 2>&1 || true
 else
     echo "demo: no DISPLAY; the robot plays the installer on Xvfb $DISPLAY, accepting the defaults"
     printf '%s\n' 'dir keep' '?copy at DONNEES 40' 'box OK' >"$dist_unix/plan.txt"
     status=0
-    wine "$build/robot.exe" -version nt40 -regdel "$app_paths" -regdel "$uninstall" \
+    wine "$build/robot.exe" -version nt40 -regdel "$APP_PATHS" -regdel "$UNINSTALL" \
         -shots "$dist-shots" "$dist\\INSTALL.EXE" "$dist\\plan.txt" "$dist\\transcript.txt" \
         >"$build/demo.log" 2>&1 </dev/null || status=$?
     echo "demo: what the installer showed:"
@@ -104,9 +103,9 @@ show_product() {
         echo "  no Start-menu folder Morvane"
     fi
     local name text
-    for name in "$app_paths|@" "$uninstall|DisplayName" "$uninstall|UninstallString" \
-                "$uninstall|DisplayVersion" "$uninstall|InstallLocation" "$uninstall|DisplayIcon" \
-                "$uninstall|QuietUninstallString" "$uninstall|InstallDate"; do
+    for name in "$APP_PATHS|@" "$UNINSTALL|DisplayName" "$UNINSTALL|UninstallString" \
+                "$UNINSTALL|DisplayVersion" "$UNINSTALL|InstallLocation" "$UNINSTALL|DisplayIcon" \
+                "$UNINSTALL|QuietUninstallString" "$UNINSTALL|InstallDate"; do
         text=$(reg_text "${name%|*}" "${name#*|}")
         if [ -n "$text" ]; then
             echo "  ${name%|*} [${name#*|}] = $text"
@@ -120,7 +119,7 @@ show_product
 
 # The removal, by the command the installation registered:
 # "<Windows directory>\Purgel.exe /<destination>".
-command=$(reg_text "$uninstall" UninstallString)
+command=$(reg_text "$UNINSTALL" UninstallString)
 if [ -z "$command" ]; then
     echo "demo: no removal command was registered"
 elif [ "$interactive" = 1 ]; then

@@ -33,6 +33,7 @@
 //                                and, once the main window is known, its
 //                                client area in screen coordinates in
 //                                DIR\NN-<kind>.txt: "client L T R B"
+// (The reg and times verbs live in robotreg.cpp and robottimes.cpp.)
 //   robot.exe reg KEY VALUE [KEY VALUE ...]
 //     one line per pair: "<type> <byte count> <hex bytes>" or "absent";
 //     VALUE "@" (or "") is the key's default value
@@ -98,6 +99,7 @@
 #include <string>
 #include <vector>
 #include "resource.h"
+#include "robot.h"
 
 namespace {
 
@@ -709,6 +711,8 @@ bool DoCopy(HWND dialog, const std::string &line)
     return true;
 }
 
+bool MayWait(DWORD start, const std::string &action, bool exitFirst);
+
 // The COPY dialog's changing texts, read with the installer's thread held.
 // Boxes are no obstacle here: the dialog may stand behind one.
 bool CopyTexts()
@@ -729,14 +733,8 @@ bool CopyTexts()
             Emit(line);
             return true;
         }
-        if (!Running()) {
-            Fail("missing copy texts");
+        if (!MayWait(start, "copy texts", false))
             return false;
-        }
-        if (GetTickCount() - start > R.timeoutMs) {
-            Fail("timeout copy texts");
-            return false;
-        }
         Sleep(1);
     }
 }
@@ -749,12 +747,29 @@ void Kill()
     }
 }
 
-// One plan line; false ends the run.
 void EmitExit()
 {
     DWORD code = 0;
     GetExitCodeProcess(R.pi.hProcess, &code);
     Emit("exit " + std::to_string(code));
+}
+
+// Whether a wait for action may go on; false after its failure once the
+// program has ended (its exit written first when asked) or the bound has
+// passed since start.
+bool MayWait(DWORD start, const std::string &action, bool exitFirst)
+{
+    if (!Running()) {
+        if (exitFirst)
+            EmitExit();
+        Fail("missing " + action);
+        return false;
+    }
+    if (GetTickCount() - start > R.timeoutMs) {
+        Fail("timeout " + action);
+        return false;
+    }
+    return true;
 }
 
 // The close box of the main window, once it has been seen.
@@ -765,21 +780,15 @@ bool CloseMain()
         NoteMain(Windows());
         if (R.main)
             break;
-        if (!Running()) {
-            EmitExit();
-            Fail("missing main close");
+        if (!MayWait(start, "main close", true))
             return false;
-        }
-        if (GetTickCount() - start > R.timeoutMs) {
-            Fail("timeout main close");
-            return false;
-        }
         Sleep(5);
     }
     Close(R.main);
     return true;
 }
 
+// One plan line; false ends the run.
 bool Step(const std::string &planLine)
 {
     bool optional = planLine[0] == '?';
@@ -917,34 +926,6 @@ void WatchNoWindows()
         UnhookWinEvent(hook);
 }
 
-HKEY RootOf(const std::string &path, std::string *rest)
-{
-    size_t slash = path.find('\\');
-    std::string root = path.substr(0, slash);
-    *rest = slash == std::string::npos ? "" : path.substr(slash + 1);
-    if (root == "HKLM" || root == "HKEY_LOCAL_MACHINE")
-        return HKEY_LOCAL_MACHINE;
-    if (root == "HKCU" || root == "HKEY_CURRENT_USER")
-        return HKEY_CURRENT_USER;
-    if (root == "HKCR" || root == "HKEY_CLASSES_ROOT")
-        return HKEY_CLASSES_ROOT;
-    if (root == "HKU" || root == "HKEY_USERS")
-        return HKEY_USERS;
-    return nullptr;
-}
-
-void DeleteTree(HKEY parent, const std::string &name)
-{
-    HKEY key;
-    if (RegOpenKeyExA(parent, name.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
-        return;
-    char child[256];
-    while (RegEnumKeyA(key, 0, child, sizeof child) == ERROR_SUCCESS)
-        DeleteTree(key, child);
-    RegCloseKey(key);
-    RegDeleteKeyA(parent, name.c_str());
-}
-
 bool SetVersion(const std::string &exe, const std::string &version)
 {
     std::string name = exe.substr(exe.find_last_of("\\/") + 1);
@@ -979,6 +960,8 @@ std::vector<std::string> ReadPlan(const char *path)
     return plan;
 }
 
+} // namespace
+
 int Usage()
 {
     fprintf(stderr, "usage: robot.exe [-version V] [-cwd DIR] [-timeout S] [-regdel KEY]..."
@@ -988,6 +971,8 @@ int Usage()
                     "       robot.exe times FILE1 [FILE2]\n");
     return 2;
 }
+
+namespace {
 
 int Run(int argc, char **argv)
 {
@@ -1026,7 +1011,7 @@ int Run(int argc, char **argv)
     }
     for (const std::string &key : regdel) {
         std::string rest;
-        if (HKEY root = RootOf(key, &rest))
+        if (HKEY root = RegistryRoot(key, &rest))
             DeleteTree(root, rest);
     }
     if (!version.empty() && !SetVersion(installer, version)) {
@@ -1072,88 +1057,6 @@ int Run(int argc, char **argv)
     CloseHandle(R.pi.hThread);
     CloseHandle(R.pi.hProcess);
     return R.failed ? 1 : 0;
-}
-
-int QueryValues(int argc, char **argv)
-{
-    if (argc < 4 || argc % 2 != 0)
-        return Usage();
-    static const char *types[] = { "REG_NONE", "REG_SZ", "REG_EXPAND_SZ", "REG_BINARY",
-                                   "REG_DWORD", "REG_DWORD_BIG_ENDIAN", "REG_LINK",
-                                   "REG_MULTI_SZ" };
-    for (int i = 2; i + 1 < argc; i += 2) {
-        std::string path;
-        HKEY root = RootOf(argv[i], &path);
-        std::string value = argv[i + 1];
-        if (value == "@")
-            value.clear();
-        HKEY key;
-        if (!root || RegOpenKeyExA(root, path.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) {
-            puts("absent");
-            continue;
-        }
-        DWORD type = 0, size = 0;
-        std::vector<BYTE> data;
-        LONG result = RegQueryValueExA(key, value.c_str(), nullptr, &type, nullptr, &size);
-        if (result == ERROR_SUCCESS) {
-            data.resize(size + 1);
-            result = RegQueryValueExA(key, value.c_str(), nullptr, &type, data.data(), &size);
-        }
-        RegCloseKey(key);
-        if (result != ERROR_SUCCESS) {
-            puts("absent");
-            continue;
-        }
-        std::string line = type < 8 ? types[type] : std::to_string(type);
-        line += " " + std::to_string(size) + " ";
-        for (DWORD b = 0; b < size; b++) {
-            char hex[4];
-            snprintf(hex, sizeof hex, "%02X", data[b]);
-            line += hex;
-        }
-        puts(line.c_str());
-    }
-    return 0;
-}
-
-bool FileTimes(const char *path, FILETIME times[3])
-{
-    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    BOOL ok = GetFileTime(file, &times[0], &times[1], &times[2]);
-    CloseHandle(file);
-    return ok != FALSE;
-}
-
-std::string Hex(const FILETIME &t)
-{
-    char text[24];
-    snprintf(text, sizeof text, "%08lX%08lX", static_cast<unsigned long>(t.dwHighDateTime),
-             static_cast<unsigned long>(t.dwLowDateTime));
-    return text;
-}
-
-int CompareTimes(int argc, char **argv)
-{
-    if (argc != 3 && argc != 4)
-        return Usage();
-    static const char *names[] = { "creation", "access", "write" };
-    FILETIME a[3], b[3];
-    if (!FileTimes(argv[2], a) || (argc == 4 && !FileTimes(argv[3], b))) {
-        puts("absent");
-        return 1;
-    }
-    for (int i = 0; i < 3; i++) {
-        if (argc == 3)
-            printf("%s %s\n", names[i], Hex(a[i]).c_str());
-        else if (CompareFileTime(&a[i], &b[i]) == 0)
-            printf("%s equal\n", names[i]);
-        else
-            printf("%s differ %s %s\n", names[i], Hex(a[i]).c_str(), Hex(b[i]).c_str());
-    }
-    return 0;
 }
 
 } // namespace

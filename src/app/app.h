@@ -1,6 +1,6 @@
 // Start-up, message loop and the background window's own housekeeping.
-#ifndef INSTALL_APP_H
-#define INSTALL_APP_H
+#ifndef APP_APP_H
+#define APP_APP_H
 
 #include <windows.h>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Checks of a .BMP file's headers against the file and against each other,
 // before the loader trusts their sizes. Free of <windows.h> so that it builds
 // natively for fuzzing.
-#ifndef INSTALL_BMPCHECK_H
-#define INSTALL_BMPCHECK_H
+#ifndef APP_BMPCHECK_H
+#define APP_BMPCHECK_H
 
 #include <cstdint>
 

@@ -11,7 +11,7 @@
 
 bool TakeCommandLine(const char *args)
 {
-    return ReadSwitches(args, &Globals.quiet, Globals.szGivenDest, sizeof Globals.szGivenDest,
+    return ReadSwitches(args, &Shared.quiet, Globals.szGivenDest, sizeof Globals.szGivenDest,
                         Globals.szLogPath, sizeof Globals.szLogPath) == 0;
 }
 
@@ -35,7 +35,7 @@ void StartLog(const char *args)
     int32_t nameAt = ModuleName(path, sizeof path);
     if (Globals.szLogPath[0] != '\0') {
         OpenLog(Globals.szLogPath);
-    } else if (Globals.quiet && path[0] != '\0') {
+    } else if (Shared.quiet && path[0] != '\0') {
         char name[MAX_PATH];
         int32_t drive, dir, ext;
         SplitPath(path, &drive, &dir, &ext);

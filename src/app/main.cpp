@@ -1,4 +1,4 @@
-// Entry point: start-up (state, script, size pre-scan, main window), the
+// Entry point: start-up (state, script, main window), the
 // message loop and the clean-up.
 #include "state.h"
 #include "resource.h"
@@ -7,7 +7,6 @@
 #include "script.h"
 #include "app.h"
 #include "install.h"
-#include "sizes.h"
 #include "log.h"
 
 typedef BOOL(WINAPI *Ctl3dProc)(HINSTANCE);
@@ -86,6 +85,7 @@ static bool MakeScriptPath()
            AppendText(Globals.szModulePath, sizeof Globals.szModulePath, at, ".INF", 4) == at + 4;
 }
 
+// The [Install] setting the current line gives; each is a TEXT_BUFFER.
 static char *SettingFor()
 {
     const char *const names[INSTALL_KEY_COUNT] = {
@@ -106,46 +106,9 @@ static void ReadInstallSettings()
     while ((length = ReadScriptLine(Globals.pScript + Globals.scriptPos, &Globals.keyLength,
                                     &Globals.pValue, &Globals.valueLength)) != 0) {
         if (char *field = SettingFor())
-            CopyText(field, 128, Globals.pValue ? Globals.pValue : "", Globals.valueLength);
+            CopyText(field, TEXT_BUFFER, Globals.pValue ? Globals.pValue : "",
+                     Globals.valueLength);
         Globals.scriptPos += length;
-    }
-}
-
-// Adds up the listed files' lengths; one box per file that cannot be opened.
-static void PrescanFiles()
-{
-    Globals.errorCount = 0;
-    Globals.totalSize = 0;
-    Globals.destSize = 0;
-    int32_t lineLength;
-    while ((lineLength = ReadScriptLine(Globals.pScript + Globals.scriptPos, &Globals.keyLength,
-                                        &Globals.pValue, &Globals.valueLength)) != 0) {
-        Globals.scriptPos += lineLength;
-        if (!LineNamesFile())
-            continue;
-        bool toWindows = Globals.valueLength > 0 && Globals.pValue[0] == '%';
-        if (toWindows) {
-            if (PlatformId() == VER_PLATFORM_WIN32s)
-                continue;
-            Globals.pValue++;
-            Globals.valueLength--;
-        }
-        // A source path that does not fit is reported like a missing file.
-        Globals.hSource = OpenSourceFile();
-        if (Globals.hSource == INVALID_HANDLE_VALUE) {
-            ShowMessageArg(Globals.hInstance, Globals.szClassName, nullptr, IDS_CANTOPEN,
-                           Globals.szModulePath, MB_ICONINFORMATION);
-            Globals.errorCount++;
-            continue;
-        }
-        // Sizes are signed 32-bit counts: a file of 2 GiB or more has no length
-        // here (the copy step reports it), and a total beyond 2 GiB stays at the top.
-        int32_t length = GetFileLength(Globals.hSource);
-        Globals.totalSize = AddToTotal(Globals.totalSize, length);
-        // What the destination's volume must hold: the free-space check.
-        if (!toWindows)
-            Globals.destSize = AddToTotal(Globals.destSize, length);
-        CloseHandle(Globals.hSource);
     }
 }
 
@@ -200,14 +163,14 @@ static int RunInstallation()
     // Unattended, the window only carries the step messages: a message-only
     // one costs the system no screen window. Windows 95 and NT 4 have no
     // such windows and get the hidden full-screen one.
-    if (Globals.quiet)
+    if (Shared.quiet)
         Globals.hwndMain = CreateMainWindow(HWND_MESSAGE);
     if (!Globals.hwndMain)
         Globals.hwndMain = CreateMainWindow(nullptr);
     if (!Globals.hwndMain)
         return EXIT_NOT_STARTED;
     SetWindowTextA(Globals.hwndMain, Globals.szTitle);
-    if (!Globals.quiet)
+    if (!Shared.quiet)
         ShowWindow(Globals.hwndMain, SW_SHOW);
     // A run that ends without its closing message was abandoned (Annuler,
     // the main window closed) unless a step says otherwise.
@@ -222,22 +185,29 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR args, int)
     Globals.osVersion.dwOSVersionInfoSize = sizeof Globals.osVersion;
     GetVersionExA(&Globals.osVersion);
     Globals.hInstance = instance;
+    Shared.hInstance = instance;
     LoadStrings();
     RegisterMainClass();
 
     // A wrong command line reads no script: nothing is to be installed.
     bool argsOk = TakeCommandLine(args);
     // The 3-D controls only change how dialogs look: none is shown under /S.
-    HMODULE ctl3d = Globals.quiet ? nullptr : LoadCtl3d();
+    HMODULE ctl3d = Shared.quiet ? nullptr : LoadCtl3d();
     bool pathOk = MakeScriptPath();
     StartLog(args);
     int exitCode = EXIT_NOT_STARTED;
+    bool started = argsOk && ReadScript(pathOk);
     if (!argsOk)
         ShowUsage();
-    else if (ReadScript(pathOk))
+    else if (started)
         exitCode = RunInstallation();
     LogLine(IDS_LOG_END, exitCode);
     CloseLog();
+    // A script that cannot be read, or lacks [Install] or [Fichiers], ends
+    // the process at once, as it always has: nothing is released, the 3-D
+    // controls library included (the process's end unloads it).
+    if (argsOk && !started)
+        return exitCode;
     CleanUp(ctl3d);
     return exitCode;
 }

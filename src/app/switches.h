@@ -1,7 +1,7 @@
 // The installer's command line: /S, /LOG=FILE and /D=PATH (last).
 // Free of <windows.h>: it eats bytes that anyone may have written.
-#ifndef INSTALL_SWITCHES_H
-#define INSTALL_SWITCHES_H
+#ifndef APP_SWITCHES_H
+#define APP_SWITCHES_H
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include "log.h"
-#include "state.h"
+#include "shared.h"
 #include "text.h"
 #include "pathrule.h"
 
@@ -15,7 +15,7 @@ bool OpenLog(const char *path)
         return false;
     // Appended to, never truncated: earlier runs stay readable.
     SetFilePointer(file, 0, nullptr, FILE_END);
-    Globals.hLog = file;
+    Shared.hLog = file;
     return true;
 }
 
@@ -68,20 +68,20 @@ bool OpenTempLog(const char *name)
         return false;
     }
     SetFilePointer(file, 0, nullptr, FILE_END);
-    Globals.hLog = file;
+    Shared.hLog = file;
     return true;
 }
 
 void CloseLog()
 {
-    if (Globals.hLog)
-        CloseHandle(Globals.hLog);
-    Globals.hLog = nullptr;
+    if (Shared.hLog)
+        CloseHandle(Shared.hLog);
+    Shared.hLog = nullptr;
 }
 
 void LogText(const char *text)
 {
-    if (!Globals.hLog)
+    if (!Shared.hLog)
         return;
     SYSTEMTIME now;
     GetLocalTime(&now);
@@ -99,15 +99,15 @@ void LogText(const char *text)
     line[at++] = '\r';
     line[at++] = '\n';
     DWORD written;
-    WriteFile(Globals.hLog, line, static_cast<DWORD>(at), &written, nullptr);
+    WriteFile(Shared.hLog, line, static_cast<DWORD>(at), &written, nullptr);
 }
 
 void LogLine(UINT id, ...)
 {
-    if (!Globals.hLog)
+    if (!Shared.hLog)
         return;
     char format[256] = "";
-    LoadStringA(Globals.hInstance, id, format, sizeof format);
+    LoadStringA(Shared.hInstance, id, format, sizeof format);
     char text[1536];
     va_list args;
     va_start(args, id);
@@ -119,10 +119,10 @@ void LogLine(UINT id, ...)
 
 void LogMessage(UINT id, const char *argument)
 {
-    if (!Globals.hLog)
+    if (!Shared.hLog)
         return;
     char format[256] = "";
-    LoadStringA(Globals.hInstance, id, format, sizeof format);
+    LoadStringA(Shared.hInstance, id, format, sizeof format);
     char text[sizeof format + MAX_PATH];
     snprintf(text, sizeof text, format, argument ? argument : "");
     LogText(text);

@@ -1,7 +1,7 @@
 // The run's log: one line per event, dated, appended to a file in the
 // ANSI code page with CR LF. Texts come from the string table.
-#ifndef MORVANE_LOG_H
-#define MORVANE_LOG_H
+#ifndef COMMON_LOG_H
+#define COMMON_LOG_H
 
 #include <windows.h>
 #include "log_res.h"

@@ -1,7 +1,7 @@
 // Message boxes whose texts come from the string table.
 #include "message.h"
 #include "text.h"
-#include "state.h"
+#include "shared.h"
 #include "log.h"
 
 // Whether the format has a "%s" conversion (flags, width and size letters
@@ -53,10 +53,10 @@ int ShowText(const char *caption, HWND owner, const char *text, UINT type)
 {
     // Unattended, nobody is there to answer: the default button is taken,
     // as an Enter pressed at once would, and the log keeps the text.
-    int answer = Globals.quiet ? DefaultAnswer(type) : MessageBoxA(owner, text, caption, type);
-    if (Globals.hLog) {
+    int answer = Shared.quiet ? DefaultAnswer(type) : MessageBoxA(owner, text, caption, type);
+    if (Shared.hLog) {
         char name[32] = "";
-        LoadStringA(Globals.hInstance, AnswerName(answer), name, sizeof name);
+        LoadStringA(Shared.hInstance, AnswerName(answer), name, sizeof name);
         LogLine(IDS_LOG_MESSAGE, caption, text, name);
     }
     return answer;

@@ -1,6 +1,6 @@
 // Message boxes with texts from the installer's string table.
-#ifndef INSTALL_MESSAGE_H
-#define INSTALL_MESSAGE_H
+#ifndef COMMON_MESSAGE_H
+#define COMMON_MESSAGE_H
 
 #include <windows.h>
 

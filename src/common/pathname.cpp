@@ -33,50 +33,102 @@ bool IsDeviceName(const char *name, int32_t length)
     return false;
 }
 
-static bool IsPlainName(const char *name, int32_t length)
+NameFault NameFaultOf(const char *name, int32_t length, int32_t *at)
 {
-    if (length == 0 || name[length - 1] == '.' || name[length - 1] == ' ')
-        return false;
+    if (length == 0)
+        return NAME_EMPTY;
+    if ((length == 1 && name[0] == '.') || (length == 2 && name[0] == '.' && name[1] == '.'))
+        return NAME_DOTS;
     for (int32_t i = 0; i < length; i++) {
         unsigned char c = static_cast<unsigned char>(name[i]);
-        if (c < 0x20 || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' ||
-            c == '|')
-            return false;
+        bool control = c < 0x20;
+        if (control || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' ||
+            c == '|') {
+            if (at)
+                *at = i;
+            return control ? NAME_CONTROL : NAME_CHARACTER;
+        }
     }
-    return !IsDeviceName(name, length);
+    if (IsDeviceName(name, length))
+        return NAME_DEVICE;
+    if (name[length - 1] == '.')
+        return NAME_TRAILING_DOT;
+    if (name[length - 1] == ' ')
+        return NAME_TRAILING_BLANK;
+    return NAME_PLAIN;
 }
 
-int32_t UnplainComponent(const char *path, int32_t length, int32_t *partLength)
+int32_t KeptLength(const char *part, int32_t length, bool last)
 {
-    int32_t start = 0;
+    if (!last || NameFaultOf(part, length) == NAME_DOTS)
+        return length;
+    while (length > 0 && (part[length - 1] == '.' || part[length - 1] == ' '))
+        length--;
+    return length;
+}
+
+// The components of path up to length when each passes: -1 otherwise.
+template <typename Passes>
+static int32_t Components(const char *path, int32_t length, Passes passes)
+{
+    int32_t count = 0, start = 0;
     for (int32_t i = 0; i <= length; i++) {
         if (i < length && path[i] != '\\' && path[i] != '/')
             continue;
-        if (!IsPlainName(path + start, i - start)) {
+        if (!passes(NameFaultOf(path + start, i - start), path + start, i - start))
+            return -1;
+        count++;
+        start = i + 1;
+    }
+    return count;
+}
+
+int32_t PlainComponents(const char *path, int32_t length)
+{
+    return Components(path, length,
+                      [](NameFault fault, const char *, int32_t) { return fault == NAME_PLAIN; });
+}
+
+int32_t CountComponents(const char *text, int32_t length)
+{
+    if (length == 0)
+        return 0;
+    return Components(text, length, [](NameFault fault, const char *name, int32_t n) {
+        return fault == NAME_PLAIN || (fault == NAME_DEVICE && KeptLength(name, n, true) == n);
+    });
+}
+
+static bool IsLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+int32_t RootLength(const char *path)
+{
+    if (IsLetter(path[0]) && path[1] == ':' && path[2] == '\\')
+        return 3;
+    if (path[0] != '\\' || path[1] != '\\')
+        return 0;
+    int32_t parts = 0, i = 2;
+    for (; path[i] != '\0'; i++)
+        if (path[i] == '\\' && ++parts == 2)
+            return i + 1;
+    return parts == 1 ? i : 0;
+}
+
+int32_t DestinationFault(const char *dest, int32_t length, int32_t *partLength)
+{
+    int32_t start = RootLength(dest);
+    if (length > start && (dest[length - 1] == '\\' || dest[length - 1] == '/'))
+        length--;
+    for (int32_t i = start; i <= length && start < length; i++) {
+        if (i < length && dest[i] != '\\' && dest[i] != '/')
+            continue;
+        if (NameFaultOf(dest + start, i - start) != NAME_PLAIN) {
             *partLength = i - start;
             return start;
         }
         start = i + 1;
     }
     return -1;
-}
-
-int32_t PlainComponents(const char *path, int32_t length)
-{
-    int32_t partLength;
-    if (UnplainComponent(path, length, &partLength) >= 0)
-        return -1;
-    int32_t count = 1;
-    for (int32_t i = 0; i < length; i++)
-        if (path[i] == '\\' || path[i] == '/')
-            count++;
-    return count;
-}
-
-int32_t FolderPartsStart(const char *path)
-{
-    char drive = Upper(path[0]);
-    if (drive >= 'A' && drive <= 'Z' && path[1] == ':' && path[2] == '\\')
-        return 3;
-    return path[0] == '\\' && path[1] == '\\' ? 2 : 0;
 }

@@ -151,14 +151,25 @@ int32_t FindLinkedFolder(const char *path, int32_t from)
     return 0;
 }
 
+int32_t ComparablePath(char *dest, int32_t capacity, const char *text)
+{
+    int32_t n = CopyText(dest, capacity, text, TextLength(text));
+    CharUpperBuffA(dest, static_cast<DWORD>(n));
+    for (int32_t i = 0; i < n; i++)
+        if (dest[i] == '/')
+            dest[i] = '\\';
+    if (n > 0 && dest[n - 1] == '\\')
+        dest[--n] = '\0';
+    return n;
+}
+
 bool SamePlace(const char *first, const char *second)
 {
+    // A path cut to the buffer would compare its beginning only.
     char a[MAX_PATH], b[MAX_PATH];
-    int32_t an = CopyText(a, sizeof a, first, TextLength(first));
-    int32_t bn = CopyText(b, sizeof b, second, TextLength(second));
-    if (an != bn || an != TextLength(first) || bn != TextLength(second))
+    if (TextLength(first) >= MAX_PATH || TextLength(second) >= MAX_PATH)
         return false;
-    CharUpperBuffA(a, static_cast<DWORD>(an));
-    CharUpperBuffA(b, static_cast<DWORD>(bn));
-    return ComparePrefix(a, b, an) == 0;
+    int32_t an = ComparablePath(a, sizeof a, first);
+    int32_t bn = ComparablePath(b, sizeof b, second);
+    return an == bn && ComparePrefix(a, b, an) == 0;
 }

@@ -41,8 +41,12 @@ bool IsLinkedFolder(const char *path);
 // there, or a file in its place, ends the walk: nothing beyond it is.
 int32_t FindLinkedFolder(const char *path, int32_t from);
 
-// Whether the two full paths name the same place, letter case aside (by the
-// system's rule, accented letters too).
+// A copy for comparing: letters in upper case by the system's own rule
+// (accented ones too), "/" made "\", no trailing "\". Returns its length.
+int32_t ComparablePath(char *dest, int32_t capacity, const char *text);
+
+// Whether the two paths name the same place, letter case, "/" for "\" and
+// a trailing "\" aside; never for a path of MAX_PATH or more.
 bool SamePlace(const char *first, const char *second);
 
 #endif

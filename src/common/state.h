@@ -1,9 +1,11 @@
 // The installer-wide state record and the private step messages.
-#ifndef INSTALL_STATE_H
-#define INSTALL_STATE_H
+#ifndef COMMON_STATE_H
+#define COMMON_STATE_H
 
 #include <windows.h>
 #include <cstdint>
+#include "buffers.h"
+#include "shared.h"
 
 // Install steps, posted by the main window to itself (wParam and lParam 0).
 enum : UINT {
@@ -32,32 +34,32 @@ struct InstallState {
     HBRUSH hbrBar, hbrGap;           // progress bar blue and light grey
 
     // Strings from the string table
-    char szClassName[32];
-    char szDirPrompt[128];
-    char szSizeFormat[128];
-    char szProgman[32];
-    char szFilesSection[32];
-    char szGroupSection[32];
-    char szInstallSection[32];
-    char szApplicationKey[32];
-    char szBitmapKey[32];
-    char szTitleKey[32];
-    char szDirectoryKey[32];
-    char szGroupKey[32];
+    char szClassName[NAME_BUFFER];
+    char szDirPrompt[TEXT_BUFFER];
+    char szSizeFormat[TEXT_BUFFER];
+    char szProgman[NAME_BUFFER];
+    char szFilesSection[NAME_BUFFER];
+    char szGroupSection[NAME_BUFFER];
+    char szInstallSection[NAME_BUFFER];
+    char szApplicationKey[NAME_BUFFER];
+    char szBitmapKey[NAME_BUFFER];
+    char szTitleKey[NAME_BUFFER];
+    char szDirectoryKey[NAME_BUFFER];
+    char szGroupKey[NAME_BUFFER];
 
     // Settings of the [Install] section
-    char szBitmapFile[128];
-    char szApplication[128];
-    char szTitle[128];
-    char szDestDir[128];
-    char szGroupFile[128];
+    char szBitmapFile[TEXT_BUFFER];
+    char szApplication[TEXT_BUFFER];
+    char szTitle[TEXT_BUFFER];
+    char szDestDir[TEXT_BUFFER];
+    char szGroupFile[TEXT_BUFFER];
 
     // Paths
-    char szModulePath[260];          // installer, then script, then source paths
+    char szModulePath[PATH_BUFFER];          // installer, then script, then source paths
     int32_t driveLength, dirLength, extOffset;
-    char szBitmapPath[128];
-    char szTarget[260];
-    char szStartFolder[128];
+    char szBitmapPath[TEXT_BUFFER];
+    char szTarget[PATH_BUFFER];
+    char szStartFolder[TEXT_BUFFER];
 
     // Script cursor
     HGLOBAL hScript;
@@ -67,8 +69,8 @@ struct InstallState {
     int32_t keyLength;
     char *pValue;                    // null when the line has no value
     int32_t valueLength;
-    char szKey[128];
-    char szValue[128];
+    char szKey[TEXT_BUFFER];
+    char szValue[TEXT_BUFFER];
 
     // Copying
     HANDLE hSource;
@@ -81,13 +83,13 @@ struct InstallState {
     int32_t cancelled;
     // The last target directory CreatePathDirs made whole for a file that
     // could then be created; empty when none (see OpenDestTarget).
-    char szMadeDir[260];
+    char szMadeDir[PATH_BUFFER];
     // The last target folder found free of links below the folder installed
     // into; that folder (the destination or the Windows directory) and its
     // final path where the system names one (see target.cpp).
-    char szCheckedDir[260];
-    char szBaseDir[260];
-    char szBaseFinal[260];
+    char szCheckedDir[PATH_BUFFER];
+    char szBaseDir[PATH_BUFFER];
+    char szBaseFinal[PATH_BUFFER];
 
     // COPY dialog controls, looked up once per dialog, and the percentage
     // each text reads (-1: none), so that the same text is not set again.
@@ -101,10 +103,9 @@ struct InstallState {
     char *pDdeCommands;
 
     // Unattended run (/S), the log, the exit code
-    int32_t quiet;                   // no window is shown, boxes take their default
-    HANDLE hLog;                     // null when no log is written
-    char szGivenDest[260];           // /D=, empty when not given
-    char szLogPath[260];             // /LOG=, empty when not given
+    // (/S itself, the log: Shared, shared.h)
+    char szGivenDest[PATH_BUFFER];           // /D=, empty when not given
+    char szLogPath[PATH_BUFFER];             // /LOG=, empty when not given
     int32_t destSize;                // pre-scan total of the files under the destination
     int32_t exitCode;
     // The unattended copy's block of COPY_BULK bytes, locked for the whole

@@ -1,7 +1,7 @@
 // Bounded text operations on 8-bit, NUL-terminated texts.
 // Free of <windows.h> so that they build natively for fuzzing.
-#ifndef INSTALL_TEXT_H
-#define INSTALL_TEXT_H
+#ifndef COMMON_TEXT_H
+#define COMMON_TEXT_H
 
 #include <cstdint>
 
@@ -36,12 +36,6 @@ bool JoinPath(char *buffer, int32_t capacity, const char *folder, const char *na
 // Decimal conversion with the rules of atoi: leading white space, one sign,
 // digits, wrapping 32-bit arithmetic.
 int32_t TextToInt(const char *text);
-
-// The number of names in a path relative to a folder; 0 for an empty one,
-// -1 when it would not name a file inside the folder: a reserved character,
-// an empty part (a leading "\"), a part ending in a dot or blank (".", ".."
-// and the names Windows would change). "\" and "/" both separate.
-int32_t CountComponents(const char *text, int32_t length);
 
 // Length of a NUL-terminated text, as a 32-bit count.
 int32_t TextLength(const char *text);

@@ -37,15 +37,6 @@ static void AddCount(int32_t *counter, DWORD count)
         *counter += static_cast<int32_t>(count);
 }
 
-// Puts the line's value after the first `length` characters of path.
-// Returns false when it does not fit: the cut path is left for a message to
-// name, but no file is ever read or written under it.
-static bool PutValue(char *path, int32_t capacity, int32_t length)
-{
-    return AppendText(path, capacity, length, Globals.pValue, Globals.valueLength) ==
-           length + Globals.valueLength;
-}
-
 static HANDLE CreateDestination()
 {
     return CreateTargetFile(Globals.szTarget);
@@ -67,6 +58,9 @@ static HANDLE OpenWindowsTarget()
         n = AppendText(target, size, n, "\\", 1);
     if (!PutValue(target, size, n) || !TargetAllowed(target, n - 1))
         return INVALID_HANDLE_VALUE;
+    // A file of the Windows directory has always had exactly one second
+    // try before its box: one that Windows or another program holds for an
+    // instant may be free by then. A destination file gets none.
     HANDLE file = CreateDestination();
     if (file == INVALID_HANDLE_VALUE)
         file = CreateDestination();
@@ -125,19 +119,6 @@ static HANDLE OpenDestTarget(HWND hwnd)
     return file;
 }
 
-bool LineNamesFile()
-{
-    return LineNamesFile(Globals.keyLength, Globals.pValue, Globals.valueLength);
-}
-
-HANDLE OpenSourceFile()
-{
-    if (!PutValue(Globals.szModulePath, sizeof Globals.szModulePath, Globals.dirLength))
-        return INVALID_HANDLE_VALUE;
-    return CreateFileA(Globals.szModulePath, GENERIC_READ, FILE_SHARE_READ, nullptr,
-                       OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-}
-
 // Opens the source of the current line and takes its length; false when
 // the file is passed over (counted, and reported when start-up has not).
 static bool OpenSource(HWND hwnd)
@@ -176,15 +157,12 @@ void OnNextFile(HWND hwnd)
         PostStep(hwnd, UM_NEXTFILE);
         return;
     }
-    bool toWindows = Globals.valueLength > 0 && Globals.pValue[0] == '%';
-    if (toWindows) {
-        if (PlatformId() == VER_PLATFORM_WIN32s) {
-            PostStep(hwnd, UM_NEXTFILE);
-            return;
-        }
-        Globals.pValue++;
-        Globals.valueLength--;
+    FileTarget where = TakeFileTarget();
+    if (where == TARGET_NONE) {
+        PostStep(hwnd, UM_NEXTFILE);
+        return;
     }
+    bool toWindows = where == TARGET_WINDOWS;
     CopyText(Globals.szKey, sizeof Globals.szKey, Globals.pScript + Globals.scriptPos,
              Globals.keyLength);
     CopyText(Globals.szValue, sizeof Globals.szValue, Globals.pValue, Globals.valueLength);
@@ -279,25 +257,6 @@ void OnCopyBlock(HWND hwnd)
     }
     FinishFile(hwnd);
     PostStep(hwnd, UM_NEXTFILE);
-}
-
-// Returns the length of an open file, its position unchanged; -1 when the
-// length does not fit a signed 32-bit count (2 GiB or more) or cannot be had.
-// The high words are asked for so that such a file is seen, not wrapped.
-int32_t GetFileLength(HANDLE file)
-{
-    LONG savedHigh = 0, endHigh = 0;
-    SetLastError(NO_ERROR);
-    DWORD saved = SetFilePointer(file, 0, &savedHigh, FILE_CURRENT);
-    if (saved == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR)
-        return -1;
-    DWORD end = SetFilePointer(file, 0, &endHigh, FILE_END);
-    if (end == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR)
-        return -1;
-    SetFilePointer(file, static_cast<LONG>(saved), &savedHigh, FILE_BEGIN);
-    if (endHigh != 0 || end > static_cast<DWORD>(INT32_MAX))
-        return -1;
-    return static_cast<int32_t>(end);
 }
 
 // Makes each directory named in path before its last backslash, skipping a

@@ -2,6 +2,7 @@
 #include "state.h"
 #include "resource.h"
 #include "text.h"
+#include "pathname.h"
 #include "install.h"
 #include "shell.h"
 #include "sizes.h"
@@ -43,21 +44,11 @@ static int32_t CurrentDirectory(char *buffer, DWORD size)
 }
 
 // Length of the root ("X:" or "\\server\share") that a path beginning with
-// "\" takes from the current directory; 0 when it has none.
-static int32_t RootLength(const char *dir)
+// "\" takes from the current directory: the full root without its "\".
+static int32_t DriveOrShare(const char *dir)
 {
-    if (dir[0] != '\0' && dir[1] == ':')
-        return 2;
-    if (dir[0] == '\\' && dir[1] == '\\') {
-        int32_t i = 2, parts = 0;
-        while (dir[i] != '\0') {
-            if (dir[i] == '\\' && ++parts == 2)
-                break;
-            i++;
-        }
-        return i;
-    }
-    return 0;
+    int32_t root = RootLength(dir);
+    return root > 0 && dir[root - 1] == '\\' ? root - 1 : root;
 }
 
 // Appends count characters; false once anything had to be cut.
@@ -87,7 +78,7 @@ bool MakeDestination(const char *typed)
         whole = Put(full, size, &n, typed + 2, typedLength - 2) && whole;
     } else if (typed[0] == '\\') {
         CurrentDirectory(current, sizeof current);
-        whole = Put(full, size, &n, current, RootLength(current));
+        whole = Put(full, size, &n, current, DriveOrShare(current));
         if (n == 2 && full[0] >= 'a' && full[0] <= 'z')
             full[0] = static_cast<char>(full[0] - 'a' + 'A');
         whole = Put(full, size, &n, typed, typedLength) && whole;
@@ -102,26 +93,19 @@ bool MakeDestination(const char *typed)
     return true;
 }
 
-// The first component of the destination that no folder can have (a
-// device, a wildcard, a ":" after the drive, "\\?\" or "\\.\"), as the
-// uninstaller refuses it for the folder it removes: what is installed must
-// be removable. An empty component names the whole destination. False when
-// every component is a plain name.
+// The part of the destination that no folder can have, copied into part
+// (an empty part names the whole destination); false when there is none.
 static bool FindUnplainPart(char *part, int32_t capacity)
 {
     const char *dest = Globals.szDestDir;
-    int32_t start = FolderPartsStart(dest);
-    int32_t length = TextLength(dest);
-    if (length > start && dest[length - 1] == '\\')
-        length--;
-    int32_t partLength = 0;
-    int32_t at = length > start ? UnplainComponent(dest + start, length - start, &partLength) : -1;
+    int32_t length = TextLength(dest), partLength = 0;
+    int32_t at = DestinationFault(dest, length, &partLength);
     if (at < 0)
         return false;
     if (partLength == 0)
-        CopyText(part, capacity, dest, TextLength(dest));
+        CopyText(part, capacity, dest, length);
     else
-        CopyText(part, capacity, dest + start + at, partLength);
+        CopyText(part, capacity, dest + at, partLength);
     return true;
 }
 

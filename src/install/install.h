@@ -46,14 +46,28 @@ void DrawProgressBar(HWND dialog, int id, WORD percent);
 // Copy step
 void OnNextFile(HWND hwnd);
 void OnCopyBlock(HWND hwnd);
+int32_t CreatePathDirs(const char *caption, HWND owner, char *path);
+
+// Sources (source.cpp)
 int32_t GetFileLength(HANDLE file);
 // The current [Fichiers] line names a file: blank and comment lines, a lone
 // "=" and text without "=" (no value to read) do not.
 bool LineNamesFile();
+// Where the current line's file goes: a "%" value into the Windows
+// directory (the "%" then taken off the value), none on Win32s.
+enum FileTarget { TARGET_DEST, TARGET_WINDOWS, TARGET_NONE };
+FileTarget TakeFileTarget();
+// Puts the current line's value after the first `length` characters of
+// path; false when it does not fit (the cut path is left for a message to
+// name, but no file is ever read or written under it).
+bool PutValue(char *path, int32_t capacity, int32_t length);
 // Opens the current line's source (its value after the installer's directory)
 // for reading; a path that does not fit is never opened under a cut name.
 HANDLE OpenSourceFile();
-int32_t CreatePathDirs(const char *caption, HWND owner, char *path);
+
+// Start-up's total of the listed files' lengths (prescan.cpp); one box per
+// file that cannot be opened.
+void PrescanFiles();
 
 // Destinations (target.cpp). Whether target may be written: no device and
 // no link or junction between its first `base` characters (the folder

@@ -34,7 +34,7 @@ static void OnStart(HWND hwnd)
         DestroyWindow(hwnd);
         return;
     }
-    INT_PTR result = Globals.quiet ? ChooseQuietDestination()
+    INT_PTR result = Shared.quiet ? ChooseQuietDestination()
                                    : DialogBoxParamA(Globals.hInstance, "Directory", hwnd,
                                                      DirectoryDlgProc, 0);
     if (result == IDC_CANCEL) {
@@ -56,7 +56,7 @@ static void OnStart(HWND hwnd)
     }
     // Unattended, no COPY dialog (nothing may become visible) and larger
     // blocks, when the memory is there.
-    if (Globals.quiet)
+    if (Shared.quiet)
         TakeBulkBuffer();
     else
         Globals.hwndCopy = CreateDialogParamA(Globals.hInstance, "Copy", hwnd, CopyDlgProc, 0);

@@ -2,33 +2,18 @@
 // chosen and before the first file is written.
 #include "state.h"
 #include "text.h"
+#include "pathname.h"
 #include "log.h"
 #include "install.h"
 
 typedef BOOL(WINAPI *DiskFreeExProc)(LPCSTR, PULARGE_INTEGER, PULARGE_INTEGER,
                                      PULARGE_INTEGER);
 
-// Length of the root that ends every walk up: "X:\" or "\\server\share\";
-// 0 for a path of neither form.
-static int32_t RootOf(const char *path)
-{
-    if (path[0] != '\0' && path[1] == ':' && path[2] == '\\')
-        return 3;
-    if (path[0] == '\\' && path[1] == '\\') {
-        int32_t i = 2, parts = 0;
-        for (; path[i] != '\0'; i++)
-            if (path[i] == '\\' && ++parts == 2)
-                return i + 1;
-        return parts == 1 ? i : 0;
-    }
-    return 0;
-}
-
 // The nearest folder of the destination that exists (the destination
 // itself usually does not yet), with a final backslash; its root when none.
 static bool NearestFolder(char *folder, int32_t size)
 {
-    int32_t root = RootOf(Globals.szDestDir);
+    int32_t root = RootLength(Globals.szDestDir);
     if (root == 0)
         return false;
     int32_t n = CopyText(folder, size, Globals.szDestDir, TextLength(Globals.szDestDir));
@@ -64,7 +49,7 @@ static bool FreeBytes(const char *folder, unsigned long long *freeBytes)
         return true;
     }
     char root[MAX_PATH];
-    CopyText(root, sizeof root, folder, RootOf(folder));
+    CopyText(root, sizeof root, folder, RootLength(folder));
     DWORD sectors, bytes, freeClusters, clusters;
     if (!GetDiskFreeSpaceA(root, &sectors, &bytes, &freeClusters, &clusters))
         return false;

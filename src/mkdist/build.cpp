@@ -8,6 +8,7 @@
 #include "names.h"
 #include "scriptnames.h"
 #include "winnames.h"
+#include "buffers.h"
 
 #include <cerrno>
 #include <cstring>
@@ -84,7 +85,7 @@ static std::string Describe(const std::string &value)
             c = '-';
     if (name[0] == ';' || name[0] == '[')
         name[0] = '_';
-    return name.substr(0, 127);
+    return name.substr(0, TEXT_BUFFER - 1);   // the copy dialog shows no more
 }
 
 static void AddFile(Plan &plan, const std::string &host, const std::string &relative)

@@ -82,7 +82,7 @@ static bool NextListedFile(int32_t *position, char *path, int32_t capacity, int3
             return false;
         *position += lineLength;
         if (!LineNamesFile(keyLength, pValue, valueLength) ||
-            (valueLength > 0 && pValue[0] == '%'))
+            NamesWindowsFile(pValue, valueLength))
             continue;
         char joined[MAX_PATH];
         int32_t n = CopyText(joined, sizeof joined, Purge.szDir, base);
@@ -144,7 +144,7 @@ void RemoveFiles()
     int32_t position = Purge.listStart, folders;
     char path[MAX_PATH];
     while (NextListedFile(&position, path, sizeof path, &folders)) {
-        if (SameName(path, Purge.szListPath)) {
+        if (SamePlace(path, Purge.szListPath)) {
             listsItself = true;
             continue;
         }

@@ -4,6 +4,8 @@
 #include "purgel.h"
 #include "purgel_res.h"
 #include "text.h"
+#include "pathname.h"
+#include "pathrule.h"
 
 static bool IsBlank(char c)
 {
@@ -149,61 +151,24 @@ UINT CheckForm(const char *dir)
     return 0;
 }
 
-// A copy for comparing: letters in upper case by the system's own rule
-// (accented ones too), "/" made "\", no trailing "\". Returns its length.
-static int32_t ComparableCopy(char *dest, int32_t capacity, const char *text)
-{
-    int32_t n = CopyText(dest, capacity, text, TextLength(text));
-    CharUpperBuffA(dest, static_cast<DWORD>(n));
-    for (int32_t i = 0; i < n; i++)
-        if (dest[i] == '/')
-            dest[i] = '\\';
-    if (n > 0 && dest[n - 1] == '\\')
-        dest[--n] = '\0';
-    return n;
-}
-
 bool IsWithin(const char *path, const char *folder)
 {
     char p[MAX_PATH], f[MAX_PATH];
-    int32_t pn = ComparableCopy(p, sizeof p, path);
-    int32_t fn = ComparableCopy(f, sizeof f, folder);
+    int32_t pn = ComparablePath(p, sizeof p, path);
+    int32_t fn = ComparablePath(f, sizeof f, folder);
     return fn > 0 && pn >= fn && ComparePrefix(p, f, fn) == 0 &&
            (p[fn] == '\0' || p[fn] == '\\');
-}
-
-bool SameName(const char *first, const char *second)
-{
-    char a[MAX_PATH], b[MAX_PATH];
-    int32_t an = ComparableCopy(a, sizeof a, first);
-    int32_t bn = ComparableCopy(b, sizeof b, second);
-    return an == bn && ComparePrefix(a, b, an) == 0;
 }
 
 bool SameParent(const char *first, const char *second)
 {
     char a[MAX_PATH], b[MAX_PATH];
-    ComparableCopy(a, sizeof a, first);
-    ComparableCopy(b, sizeof b, second);
+    ComparablePath(a, sizeof a, first);
+    ComparablePath(b, sizeof b, second);
     int32_t drive, aDir, bDir, ext;
     SplitPath(a, &drive, &aDir, &ext);
     SplitPath(b, &drive, &bDir, &ext);
     return aDir > 0 && aDir == bDir && ComparePrefix(a, b, aDir) == 0;
-}
-
-// Length of a full path's root: "X:\", or "\\server\share" and the "\"
-// behind it; 0 for any other path.
-static int32_t RootLength(const char *path)
-{
-    if (IsLetter(path[0]) && path[1] == ':' && path[2] == '\\')
-        return 3;
-    if (path[0] != '\\' || path[1] != '\\')
-        return 0;
-    int32_t parts = 0, i = 2;
-    for (; path[i] != '\0'; i++)
-        if (path[i] == '\\' && ++parts == 2)
-            return i + 1;
-    return parts == 1 ? i : 0;
 }
 
 bool LongForm(const char *path, char *out, int32_t capacity)

@@ -67,7 +67,8 @@ bool IsOurs(const char *target)
 static bool IsLinkName(const char *name)
 {
     int32_t n = TextLength(name);
-    return n > 4 && SameName(name + n - 4, ".lnk");
+    // The extension compared as a path is: letter case aside.
+    return n > 4 && SamePlace(name + n - 4, ".lnk");
 }
 
 // Deletes the product's links directly in folder; true when one went.

@@ -3,7 +3,7 @@
 #include "purgel.h"
 #include "purgel_res.h"
 #include "resource.h"
-#include "state.h"
+#include "shared.h"
 #include "message.h"
 #include "log.h"
 #include "version.h"
@@ -30,7 +30,7 @@ static int Show(UINT id, const char *argument, UINT type)
 static bool Confirmed()
 {
     UINT id = Purge.pList ? IDS_ASK : IDS_ASK_NOLIST;
-    UINT defaultButton = Globals.quiet ? MB_DEFBUTTON1 : MB_DEFBUTTON2;
+    UINT defaultButton = Shared.quiet ? MB_DEFBUTTON1 : MB_DEFBUTTON2;
     return Show(id, Purge.szDir, MB_YESNO | MB_ICONQUESTION | defaultButton) == IDYES;
 }
 
@@ -75,7 +75,7 @@ static int Run()
         ShowMessage(Purge.hInstance, Purge.szCaption, nullptr, IDS_USAGE, MB_ICONINFORMATION);
         // Unattended, a command that names no folder is refused as a
         // wrong folder is: nothing was touched.
-        return Globals.quiet ? EXIT_REFUSED : EXIT_USAGE;
+        return Shared.quiet ? EXIT_REFUSED : EXIT_USAGE;
     }
     UINT refusal = found == FOLDER_TOOLONG ? IDS_BADNAME : CheckDestination();
     if (refusal != 0) {
@@ -99,13 +99,13 @@ static int Run()
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
     Purge.hInstance = instance;
-    Globals.hInstance = instance;
+    Shared.hInstance = instance;
     Purge.osVersion.dwOSVersionInfoSize = sizeof Purge.osVersion;
     GetVersionExA(&Purge.osVersion);
     LoadStrings();
     const char *commandLine = GetCommandLineA();
-    Globals.quiet = IsQuietCommand(commandLine);
-    if (Globals.quiet && OpenTempLog("Purgel.LOG")) {
+    Shared.quiet = IsQuietCommand(commandLine);
+    if (Shared.quiet && OpenTempLog("Purgel.LOG")) {
         char path[MAX_PATH] = "";
         GetModuleFileNameA(instance, path, sizeof path - 1);
         LogLine(IDS_LOG_PURGEL_START, path, MORVANE_VERSION_TEXT, commandLine);

@@ -17,8 +17,7 @@ enum {
 };
 
 // Everything the removal keeps between its steps. Zero-filled at start; the
-// installer's record (Globals) is used only for hInstance, through which the
-// shared script reader loads its messages.
+// shared layer's record (Shared) has the instance, /S and the log.
 struct PurgelState {
     OSVERSIONINFOA osVersion;        // dwPlatformId 0 = Win32s
     HINSTANCE hInstance;
@@ -52,7 +51,6 @@ int TakeFolder(const char *commandLine, char *dir, int32_t capacity);
 bool IsQuietCommand(const char *commandLine);
 UINT CheckForm(const char *dir);
 bool IsWithin(const char *path, const char *folder);
-bool SameName(const char *first, const char *second);
 bool SameParent(const char *first, const char *second);
 bool LongForm(const char *path, char *out, int32_t capacity);
 

@@ -148,7 +148,7 @@ bool IsRegistered(const char *dir)
     return ReadRegistryValue(HKEY_LOCAL_MACHINE, szUninstallKey, "UninstallString", REG_SZ,
                              command, sizeof command) == 0 &&
            TakeFolder(command, registered, sizeof registered) == FOLDER_OK &&
-           SameName(dir, registered);
+           SamePlace(dir, registered);
 }
 
 // The folder's name with its own short name behind its parent's long one:

@@ -1,7 +1,7 @@
 // Scanning the install script text: sections and key/value lines.
 // Free of <windows.h> so that it builds natively for fuzzing.
-#ifndef INSTALL_SCAN_H
-#define INSTALL_SCAN_H
+#ifndef SCRIPT_SCAN_H
+#define SCRIPT_SCAN_H
 
 #include <cstdint>
 

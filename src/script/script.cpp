@@ -1,6 +1,6 @@
 // Loading the install script and finding its sections.
 #include "script.h"
-#include "state.h"
+#include "shared.h"
 #include "message.h"
 #include "resource.h"
 
@@ -10,7 +10,7 @@ int32_t FileRead(const char *caption, HWND owner, const char *path,
     HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr,
                               OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        ShowMessageArg(Globals.hInstance, caption, owner, IDS_CANTOPEN, path, MB_ICONERROR);
+        ShowMessageArg(Shared.hInstance, caption, owner, IDS_CANTOPEN, path, MB_ICONERROR);
         return -1;
     }
     // A script is small; a length that does not fit the signed count (or a
@@ -21,14 +21,14 @@ int32_t FileRead(const char *caption, HWND owner, const char *path,
 
     HGLOBAL block = sizeOk ? GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size + 1) : nullptr;
     if (sizeOk && !block) {
-        ShowMessageArg(Globals.hInstance, caption, owner, IDS_CANTALLOC, "FileRead", MB_ICONERROR);
+        ShowMessageArg(Shared.hInstance, caption, owner, IDS_CANTALLOC, "FileRead", MB_ICONERROR);
         CloseHandle(file);
         return -1;
     }
     char *text = block ? static_cast<char *>(GlobalLock(block)) : nullptr;
     if (block && !text) {
         GlobalFree(block);
-        ShowMessageArg(Globals.hInstance, caption, owner, IDS_CANTLOCK, "FileRead", MB_ICONERROR);
+        ShowMessageArg(Shared.hInstance, caption, owner, IDS_CANTLOCK, "FileRead", MB_ICONERROR);
         CloseHandle(file);
         return -1;
     }
@@ -43,7 +43,7 @@ int32_t FileRead(const char *caption, HWND owner, const char *path,
         GlobalUnlock(block);
         GlobalFree(block);
     }
-    ShowMessageArg(Globals.hInstance, caption, owner, IDS_CANTREAD, path, MB_ICONERROR);
+    ShowMessageArg(Shared.hInstance, caption, owner, IDS_CANTREAD, path, MB_ICONERROR);
     CloseHandle(file);
     return -1;
 }
@@ -54,7 +54,7 @@ int32_t FindSection(const char *caption, HWND owner, const char *name,
     if (ScanForSection(name, text, position) == 0)
         return 0;
     if (report)
-        ShowMessageArg(Globals.hInstance, caption, owner, IDS_NOSECTION, name,
+        ShowMessageArg(Shared.hInstance, caption, owner, IDS_NOSECTION, name,
                        MB_ICONINFORMATION);
     return -1;
 }

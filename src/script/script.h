@@ -1,6 +1,6 @@
 // Loading the install script and finding its sections, with error reports.
-#ifndef INSTALL_SCRIPT_H
-#define INSTALL_SCRIPT_H
+#ifndef SCRIPT_SCRIPT_H
+#define SCRIPT_SCRIPT_H
 
 #include <windows.h>
 #include <cstdint>

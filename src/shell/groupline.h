@@ -1,17 +1,25 @@
 // What a [Groupe] line makes: the fields of a Start-menu link and the item
 // text of a Program Manager command. Free of <windows.h> so that mkdist
 // reads a line exactly as the installer does.
-#ifndef INSTALL_GROUPLINE_H
-#define INSTALL_GROUPLINE_H
+#ifndef SHELL_GROUPLINE_H
+#define SHELL_GROUPLINE_H
 
 #include <cstdint>
+#include "buffers.h"
+
+// Whether a [Groupe] line, as ReadScriptLine has it, ends the list: an
+// empty or comment line, and a lone "=", carry neither name nor value.
+inline bool EndsGroupList(int32_t keyLength, int32_t valueLength)
+{
+    return keyLength == 0 && valueLength == 0;
+}
 
 // The fields of one link, from a [Groupe] key and value.
 struct LinkFields {
-    char target[260];
-    char linkFile[260];
-    char description[260];
-    char iconPath[260];
+    char target[PATH_BUFFER];
+    char linkFile[PATH_BUFFER];
+    char description[PATH_BUFFER];
+    char iconPath[PATH_BUFFER];
     int32_t iconIndex;
 };
 

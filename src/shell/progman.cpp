@@ -2,6 +2,7 @@
 // a time, paced by the server's acknowledgements, every wait bounded.
 #include "state.h"
 #include "shell.h"
+#include "groupline.h"
 #include "install.h"
 #include "text.h"
 #include "message.h"
@@ -169,7 +170,7 @@ static int32_t NextItemLine()
         char *line = Globals.pScript + Globals.scriptPos;
         Globals.lineLength = ReadScriptLine(line, &Globals.keyLength, &Globals.pValue,
                                             &Globals.valueLength);
-        if (Globals.lineLength == 0 || (Globals.keyLength == 0 && Globals.valueLength == 0))
+        if (Globals.lineLength == 0 || EndsGroupList(Globals.keyLength, Globals.valueLength))
             return -1;
         if (!Globals.pValue || Globals.valueLength == 0)
             continue;

@@ -1,6 +1,6 @@
 // Shell and system integration: Program Manager, Start menu, registry.
-#ifndef INSTALL_SHELL_H
-#define INSTALL_SHELL_H
+#ifndef SHELL_SHELL_H
+#define SHELL_SHELL_H
 
 #include <windows.h>
 #include <cstdint>

@@ -1,6 +1,7 @@
 // Start-menu folder and shell links (Windows 95/NT).
 #include "state.h"
 #include "shell.h"
+#include "groupline.h"
 #include "text.h"
 #include "message.h"
 #include "script.h"
@@ -88,7 +89,7 @@ void MakeStartMenuLinks(HWND hwnd)
         char *line = Globals.pScript + Globals.scriptPos;
         Globals.lineLength = ReadScriptLine(line, &Globals.keyLength, &Globals.pValue,
                                             &Globals.valueLength);
-        if (Globals.lineLength == 0 || (Globals.keyLength == 0 && Globals.valueLength == 0))
+        if (Globals.lineLength == 0 || EndsGroupList(Globals.keyLength, Globals.valueLength))
             break;
         CopyText(Globals.szKey, sizeof Globals.szKey, line, Globals.keyLength);
         // A line without "=" has no value to read.

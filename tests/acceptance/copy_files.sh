@@ -71,15 +71,14 @@ new_dist
 data_file MORVCOPY.DLL 777
 data_file A.TXT 10
 old_times MORVCOPY.DLL A.TXT
-inf <<'EOF'
-[Install]
-Application=Morvane
-Titre=Pour cent
-[Fichiers]
-Bibliothèque=%MORVCOPY.DLL
-Absente=%MORVABS.DLL
-A=A.TXT
-EOF
+# The script, with the lines given (UTF-8) between the "%" file and A.TXT.
+percent_script() {
+    { printf '[Install]\nApplication=Morvane\nTitre=Pour cent\n[Fichiers]\n'
+      printf 'Bibliothèque=%%MORVCOPY.DLL\n'
+      if [ $# -gt 0 ]; then printf '%s\n' "$@"; fi
+      printf 'A=A.TXT\n'; } | inf
+}
+percent_script 'Absente=%MORVABS.DLL'
 typed_run win31 '@DIST@\DEST31'
 expect_done 'Pour cent' 'Morvane' '' 1
 check "win31: no % file in the Windows directory" test ! -e "$WINDIR_UNIX/MORVCOPY.DLL"
@@ -87,14 +86,7 @@ check "win31: no % file under the destination" test ! -e "$DIST_UNIX/DEST31/MORV
 expect_copy A.TXT "$DIST_UNIX/DEST31/A.TXT" "$DIST\\DEST31\\A.TXT"
 
 rm "$DIST_UNIX/PROG.INF"
-inf <<'EOF'
-[Install]
-Application=Morvane
-Titre=Pour cent
-[Fichiers]
-Bibliothèque=%MORVCOPY.DLL
-A=A.TXT
-EOF
+percent_script
 typed_run win95 '@DIST@\DEST95'
 expect_done 'Pour cent' 'Morvane' 'C:\Program Files\Morvane' 1
 expect_copy MORVCOPY.DLL "$WINDIR_UNIX/MORVCOPY.DLL" "$WINDIR\\MORVCOPY.DLL"

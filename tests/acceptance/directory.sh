@@ -68,30 +68,22 @@ EOF
 expect_left_at_dir '' '' '' 0
 
 scenario "size text: kilobytes rounded up (0, 1, 1024, 1025 bytes; two files summed)"
+# The script of these runs: DATA.BIN, and the lines given (UTF-8) after it.
+size_script() {
+    { printf '[Install]\nApplication=Taille\nTitre=Taille\n[Fichiers]\nDonnées=DATA.BIN\n'
+      if [ $# -gt 0 ]; then printf '%s\n' "$@"; fi; } | inf
+}
 for bytes in 0:0 1:1 1024:1 1025:2 1048577:1025; do
     new_dist
     data_file DATA.BIN "${bytes%%:*}"
-    inf <<'EOF'
-[Install]
-Application=Taille
-Titre=Taille
-[Fichiers]
-Données=DATA.BIN
-EOF
+    size_script
     run win95 <<'EOF'
 dir cancel
 EOF
     expect_left_at_dir 'Taille' 'Taille' 'C:\Program Files\Taille' "${bytes#*:}"
 done
 data_file DATA2.BIN 1024
-inf <<'EOF'
-[Install]
-Application=Taille
-Titre=Taille
-[Fichiers]
-Données=DATA.BIN
-Encore=DATA2.BIN
-EOF
+size_script 'Encore=DATA2.BIN'
 run win95 <<'EOF'
 dir cancel
 EOF

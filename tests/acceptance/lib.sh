@@ -79,12 +79,10 @@ ROBOT="$MORVANE_BUILD/robot.exe"
 INSTALLER="$MORVANE_BUILD/Install.exe"
 WINDIR='C:\windows'
 PF='C:\Program Files'
-APP_PATHS='HKLM\Software\Microsoft\Windows\CurrentVersion\App Paths\Morvane.exe'
-UNINSTALL='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Morvane'
+. "$MORVANE_SOURCE/scripts/regkeys.sh"
 # What the box of a destination refused for one of its parts says after it.
 BADPART_RULE='Sont refusés : un nom de périphérique (CON, NUL, COM1…), « * », « ? », « : » après le lecteur, un nom vide ou fini par un point ou une espace, « \\?\ » et « \\.\ ».'
 
-SHELL_FOLDERS='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders'
 PROGRAMS=$(wine reg query "$SHELL_FOLDERS" /v Programs 2>/dev/null | tr -d '\r' |
     sed -n 's/^ *Programs *REG_SZ *//p')
 [ -n "$PROGRAMS" ] || { echo "no Programs folder in the prefix"; exit 1; }

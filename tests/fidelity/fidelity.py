@@ -32,8 +32,9 @@ WORK = os.path.join(DRIVE_C, 'fid')
 BIN = os.environ.get('FIDELITY_BIN') or BUILD
 ROBOT = os.path.join(BUILD, 'robot.exe')
 LINKINFO = os.path.join(BUILD, 'linkinfo.exe')
-APP_PATHS = 'HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Morvane.exe'
-UNINSTALL = 'HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Morvane'
+# The product's registry entries, from scripts/regkeys.sh (run.sh).
+APP_PATHS = os.environ['APP_PATHS']
+UNINSTALL = os.environ['UNINSTALL']
 # The longest usual folders, which mkdist assumes: set in the prefix by run.sh.
 PROGRAMS = os.environ['FIDELITY_PROGRAMS']
 WINDIR = 'C:\\windows'
@@ -287,6 +288,15 @@ def cases():
                                                                 L + ',Lisez-moi,%\\ABSENT.ICO,0'))),
         ('link-target-case-differs', 0, lambda d: d.link(0, Link('Lisez-moi.lnk',
                                                                  '%\\lisezmoi.txt,Lisez-moi,,0'))),
+        ('slash-below-made-folder', 0, lambda d: d.file(None, File('Note', 'AIDE/NOTE.TXT'))),
+        ('dotdot-back-inside', 0, lambda d: d.file(None, File(
+            'Haut', 'AIDE\\..\\HAUT.TXT', disk='HAUT.TXT', want=('dest', 'HAUT.TXT')))),
+        ('link-percent-slash', 0, lambda d: d.link(0, Link(
+            'Lisez-moi.lnk', '%/LISEZMOI.TXT,Lisez-moi de Morvane,%\\LISEZMOI.TXT,0',
+            want={'name': 'Lisez-moi.lnk', 'target': 'LISEZMOI.TXT',
+                  'desc': 'Lisez-moi de Morvane', 'icon': '\\LISEZMOI.TXT', 'index': '0'}))),
+        ('lone-equals-ends-group', 0, lambda d: d.links.insert(1, Link(None, None, raw='=',
+                                                                       want=None))),
         # Mistakes that make a default installation go wrong.
         ('slash-in-value', S, lambda d: d.file(None, File('Notice', 'NOTICE/MANUEL.TXT'))),
         ('trailing-backslash', S, lambda d: d.file(0, File('Lisez-moi', 'LISEZMOI.TXT\\',
@@ -342,6 +352,11 @@ def cases():
             'Lisez-moi', 'LISEZMOI.TXT ', disk='LISEZMOI.TXT', want=('dest', 'LISEZMOI.TXT')))),
         ('dotdot-in-file', 0, lambda d: d.file(None, File('Haut', '..\\HAUT.TXT', disk=None))),
         ('device-name', 0, lambda d: d.file(None, File('Console', 'AIDE\\CON.TXT', disk=None))),
+        ('console-device-name', 0, lambda d: d.file(None, File('Console', 'CONIN$', disk=None))),
+        ('blank-ending-folder-part', 0, lambda d: d.file(1, File(
+            'Guide', 'AIDE \\GUIDE.TXT', 5000, disk='AIDE/GUIDE.TXT', want=('dest', 'AIDE\\GUIDE.TXT')))),
+        ('dotdot-leaves-folder-behind', 0, lambda d: d.file(None, File(
+            'Haut', 'AUTRE\\..\\HAUT.TXT', disk='HAUT.TXT', want=('dest', 'HAUT.TXT')))),
         ('bitmap-missing', 0, lambda d: d.install.append(('Bitmap', 'FOND.BMP'))),
         ('application-with-backslash', 0, lambda d: d.key(0, 'Application', 'Morvane\\Pro')),
         ('application-empty', 0, lambda d: d.key(0, 'Application', '')),
@@ -545,7 +560,10 @@ def judge_removal(dist, medium, uninstall, dest, start, before, report):
     for path in sorted(tree() - before):
         win = 'C:' + path[len(DRIVE_C):].replace('/', '\\')
         inside = [a for a in (norm(dest), norm(start)) if norm(win).startswith(a + '\\')]
-        if inside and os.path.isfile(path):
+        # A folder that the installation made and the removal left is left
+        # too (and with it the destination).
+        made = os.path.isdir(path) and norm(win).startswith(norm(dest) + '\\')
+        if inside and (os.path.isfile(path) or made):
             report.append('left after removal: ' + win)
     if any(registry()):
         report.append('registry left after removal')

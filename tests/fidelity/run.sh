@@ -8,21 +8,20 @@ set -eu
 : "${MORVANE_BUILD:?}" "${MORVANE_SOURCE:?}" "${MORVANE_WINEPREFIX:?}"
 . "$MORVANE_SOURCE/scripts/wine-start.sh"
 export MORVANE_BUILD
-SHELL_FOLDERS='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders'
-CURRENT='HKLM\Software\Microsoft\Windows\CurrentVersion'
+. "$MORVANE_SOURCE/scripts/regkeys.sh"
 value() {
     wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$2 *REG_SZ *//p"
 }
 programs=$(value "$SHELL_FOLDERS" Programs)
-program_files=$(value "$CURRENT" ProgramFilesDir)
+program_files=$(value "$CURRENT_VERSION" ProgramFilesDir)
 [ -n "$programs" ] && [ -n "$program_files" ] || { echo "run.sh: no Programs or ProgramFilesDir"; exit 1; }
 restore() {
     wine reg add "$SHELL_FOLDERS" /v Programs /d "$programs" /f >/dev/null 2>&1
-    wine reg add "$CURRENT" /v ProgramFilesDir /d "$program_files" /f >/dev/null 2>&1
+    wine reg add "$CURRENT_VERSION" /v ProgramFilesDir /d "$program_files" /f >/dev/null 2>&1
     rm -rf "$WINEPREFIX/drive_c/users/fidelite-utilisateur" "$WINEPREFIX/drive_c/Program Files (x86)"
 }
 trap restore EXIT
 export FIDELITY_PROGRAMS='C:\users\fidelite-utilisateur\AppData\Roaming\Microsoft\Windows\Start Menu\Programs'
 wine reg add "$SHELL_FOLDERS" /v Programs /d "$FIDELITY_PROGRAMS" /f >/dev/null 2>&1
-wine reg add "$CURRENT" /v ProgramFilesDir /d 'C:\Program Files (x86)' /f >/dev/null 2>&1
+wine reg add "$CURRENT_VERSION" /v ProgramFilesDir /d 'C:\Program Files (x86)' /f >/dev/null 2>&1
 python3 "$MORVANE_SOURCE/tests/fidelity/fidelity.py" "$@"

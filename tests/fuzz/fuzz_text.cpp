@@ -160,8 +160,10 @@ static void FuzzComparePrefix(FuzzedDataProvider &in)
 
 // A relative path of any bytes, unterminated: PlainComponents reads only its
 // length, counts no more components than the path has, and a path it takes
-// holds no device name; UnplainComponent names a part of it exactly when
-// PlainComponents refuses it.
+// holds no device name; CountComponents takes every such path with the same
+// count. A last part as Windows keeps it ends in no dot or blank (unless it
+// is "." or ".."); a full path's root lies within the path, and a
+// destination's part at fault lies past it, at a part's start.
 static void FuzzPathName(FuzzedDataProvider &in)
 {
     std::string path = in.ConsumeRandomLengthString(300);
@@ -175,16 +177,24 @@ static void FuzzPathName(FuzzedDataProvider &in)
         if (i < length && bytes.data[i] != '\\' && bytes.data[i] != '/')
             continue;
         device = device || IsDeviceName(bytes.data + start, i - start);
+        int32_t kept = KeptLength(bytes.data + start, i - start, i == length);
+        CHECK(kept >= 0 && kept <= i - start);
+        CHECK(i < length || kept == 0 || NameFaultOf(bytes.data + start, kept) == NAME_DOTS ||
+              (bytes.data[start + kept - 1] != '.' && bytes.data[start + kept - 1] != ' '));
         separators += i < length;
         start = i + 1;
     }
     CHECK(count == -1 || (count == separators + 1 && !device));
-    // The part named at fault lies inside the path, between separators.
-    int32_t partLength = -1;
-    int32_t at = UnplainComponent(bytes.data, length, &partLength);
-    CHECK((at == -1) == (count != -1));
-    CHECK(at == -1 || (at + partLength <= length && (at == 0 || bytes.data[at - 1] == '\\' ||
-                                                     bytes.data[at - 1] == '/')));
+    int32_t counted = CountComponents(bytes.data, length);
+    CHECK(counted >= -1 && counted <= separators + 1);
+    CHECK(count == -1 || counted == count);
+    Bytes whole = Terminated(path);
+    int32_t root = RootLength(whole.data);
+    CHECK(root >= 0 && root <= static_cast<int32_t>(strlen(whole.data)));
+    int32_t wholeLength = static_cast<int32_t>(strlen(whole.data)), partLength = -1;
+    int32_t at = DestinationFault(whole.data, wholeLength, &partLength);
+    CHECK(at == -1 || (at >= root && partLength >= 0 && at + partLength <= wholeLength &&
+                       (at == root || whole.data[at - 1] == '\\' || whole.data[at - 1] == '/')));
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

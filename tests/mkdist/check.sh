@@ -111,6 +111,7 @@ Longue=LONG\\$(long 236 L)
 Trop longue=$(long 257 T)
 $(long 130 D)=LISEZMOI.TXT
 Vraie désinstallation=%PURGEL.EXE
+Pupitre=CONIN\$
 EOF
 expect 1 check files <<EOF
 files/SETUP.INF:0: warning: no [Groupe] section: no link is made, yet on Windows 95/NT the closing message says that a Start-menu folder was made
@@ -137,7 +138,8 @@ files/SETUP.INF:24: warning: path is 257 characters long: the copy dialog shows 
 files/SETUP.INF:24: error: source path "A:\\$(long 257 T)" is 260 characters long: over 259, the installer reports the file as missing
 files/SETUP.INF:25: warning: description is 130 characters long: the copy dialog shows the first 127
 files/SETUP.INF:25: warning: installs to the same path as line 5: this copy replaces that one
-files/SETUP.INF: 12 errors, 12 warnings; 11 Ko to install (9 Ko on Win32s)
+files/SETUP.INF:27: error: "CONIN\$": Windows refuses the name "CONIN\$" (the device name CONIN\$), and the file is not installed
+files/SETUP.INF: 13 errors, 12 warnings; 11 Ko to install (9 Ko on Win32s)
 EOF
 
 # [Groupe]: lines that make no link, or one elsewhere than meant, targets
@@ -326,6 +328,45 @@ $(host "$WORK/sample/INSTALL.INF"): 0 errors, 0 warnings; $(ko $listed sample/PU
 EOF
 fi
 
+# Paths that look wrong and install and remove well: a "/" below a folder
+# that an earlier line made, a ".." that comes back, a link written "%/";
+# and their neighbours that do not: a folder part ending in a blank, a
+# ".." whose folder nothing removes, a ".." that names a folder.
+file inside/SETUP.EXE 0
+file inside/LISEZMOI.TXT
+file inside/HAUT.TXT
+file inside/AIDE/GUIDE.TXT
+file inside/AIDE/NOTE.TXT
+file inside/PURGEL.EXE
+files_inside() {
+    cat <<EOF
+[Fichiers]
+Lisez-moi=LISEZMOI.TXT
+Guide=AIDE\\GUIDE.TXT
+Note=AIDE/NOTE.TXT
+Haut=AIDE\\..\\HAUT.TXT
+Blanc=AIDE \\GUIDE.TXT
+Retour=AUTRE\\..\\HAUT.TXT
+Dossier=AIDE\\..
+Désinstallation=%PURGEL.EXE
+Liste=PURGEL.LST
+EOF
+}
+{ printf '[Install]\nApplication=Morvane\nTitre=Chemins\n'; files_inside
+  printf '[Groupe]\nLisez-moi.lnk=%%/LISEZMOI.TXT,Lisez-moi,,0\n'; } | ansi >inside/SETUP.INF
+files_inside | ansi >inside/PURGEL.LST
+expect 1 check inside <<'EOF'
+inside/SETUP.INF:7: warning: "AIDE/NOTE.TXT" holds "/": the installer makes folders only at "\", but line 6 has made the file's folder already, so it is installed (not if that line goes)
+inside/SETUP.INF:8: warning: "AIDE\..\HAUT.TXT" has a ".." part that stays inside the folder: it is installed as "HAUT.TXT"
+inside/SETUP.INF:9: error: "AIDE \GUIDE.TXT": Windows drops a trailing dot or blank only from a path's last part: the folder "AIDE " is neither "AIDE" on the medium nor the "AIDE" that the installer makes, so "Ne peut ouvrir", and the file is not installed
+inside/SETUP.INF:10: warning: installs to the same path as line 8: this copy replaces that one
+inside/SETUP.INF:10: warning: "AUTRE\..\HAUT.TXT" has a ".." part that stays inside the folder: it is installed as "HAUT.TXT"
+inside/SETUP.INF:10: error: "AUTRE\..\HAUT.TXT" makes the folder "AUTRE" on its way, which no removed file lies in: it stays after removal
+inside/SETUP.INF:11: error: "AIDE\.." ends in "..": it names a folder, and the installer cannot write the file in its place
+inside/SETUP.INF:15: warning: value begins with "%/": the Start menu never reads its first two characters, so the link is made as with "%\"; the Program Manager item's path holds the "/" (Win32s)
+inside/SETUP.INF: 3 errors, 5 warnings; 7 Ko to install (6 Ko on Win32s)
+EOF
+
 # What a default installation makes of "/", a trailing "\" or "\.", "%"
 # files into a folder or over a file of Windows, a name too long for the
 # Start-menu folder, links that replace each other or point elsewhere, and
@@ -382,7 +423,7 @@ alone/SETUP.INF:18: error: link target "..\\LISEZMOI.TXT" leads out of the desti
 alone/SETUP.INF: 14 errors, 8 warnings; 4 Ko to install (3 Ko on Win32s)
 EOF
 expect 0 --version <<EOF
-mkdist $(sed -n 's/^project(Morvane VERSION \([0-9.]*\).*/\1/p' "$MORVANE_SOURCE/CMakeLists.txt")
+mkdist $(sed -n 's/^set(MORVANE_VERSION \([0-9.]*\))/\1/p' "$MORVANE_SOURCE/cmake/version.cmake")
 EOF
 
 # Not a distribution.

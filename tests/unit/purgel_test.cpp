@@ -7,6 +7,7 @@
 
 #include "purgel.h"
 #include "purgel_res.h"
+#include "scratch.h"
 
 namespace {
 
@@ -66,19 +67,6 @@ TEST(CheckForm, OnlyAFullPlainFolderBelowARoot)
         EXPECT_EQ(c.id, CheckForm(c.dir)) << c.dir;
 }
 
-TEST(CountComponents, ListValuesThatStayInsideTheFolder)
-{
-    const struct { const char *value; int32_t count; } cases[] = {
-        { "LISEZMOI.TXT", 1 }, { "AIDE\\GUIDE.TXT", 2 }, { "AIDE/EX/UN.TXT", 3 }, { "", 0 },
-        { "C:\\X.TXT", -1 }, { "C:X.TXT", -1 }, { "\\X.TXT", -1 }, { "..\\X.TXT", -1 },
-        { "AIDE\\..\\..\\X", -1 }, { "AIDE/../X", -1 }, { "...\\X", -1 }, { "AIDE\\", -1 },
-        { "*.TXT", -1 },
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(c.count, CountComponents(c.value, static_cast<int32_t>(strlen(c.value))))
-            << c.value;
-}
-
 TEST(CheckDestination, ShortNameOfTheProgramsDirectoryIsRefused)
 {
     char shortName[MAX_PATH];
@@ -98,4 +86,36 @@ TEST(IsSystemFolder, EveryProfileBesideTheUsersOwnButNotAFolderInside)
     EXPECT_TRUE(IsSystemFolder(own.c_str()));
     EXPECT_TRUE(IsSystemFolder(other.c_str()));
     EXPECT_FALSE(IsSystemFolder((own + "\\Morvane").c_str()));
+}
+
+// A folder whose long name differs from its short one, registered nowhere:
+// the refusals run up to the registration, which sets the folder's forms.
+TEST(IsOurs, TargetsNormalisedByFullPathAndLongNames)
+{
+    char temp[MAX_PATH];
+    ASSERT_NE(0u, GetTempPathA(sizeof temp, temp));
+    std::string parent = std::string(temp) + "pathrule";
+    std::string dir = parent + "\\Morvane court";
+    RemoveTree(parent);
+    ASSERT_TRUE(CreateDirectoryA(parent.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA(dir.c_str(), nullptr));
+    memset(&Purge, 0, sizeof Purge);
+    strcpy(Purge.szDir, dir.c_str());
+    strcpy(Purge.szListName, "PURGEL.LST");
+    Purge.osVersion.dwOSVersionInfoSize = sizeof Purge.osVersion;
+    GetVersionExA(&Purge.osVersion);
+    ASSERT_EQ(static_cast<UINT>(IDS_UNREGISTERED), CheckDestination());
+    char shortDir[MAX_PATH];
+    ASSERT_NE(0u, GetShortPathNameA(dir.c_str(), shortDir, sizeof shortDir));
+    ASSERT_STRNE(dir.c_str(), shortDir);
+
+    EXPECT_TRUE(IsOurs((dir + "\\LISEZMOI.TXT").c_str()));
+    EXPECT_TRUE(IsOurs((dir + "\\AIDE\\..\\LISEZMOI.TXT").c_str()));
+    EXPECT_FALSE(IsOurs((dir + "\\..\\Autre\\autre.exe").c_str()));
+    EXPECT_FALSE(IsOurs((dir + " bis\\autre.exe").c_str()));
+    EXPECT_TRUE(IsOurs((std::string(shortDir) + "\\LISEZMOI.TXT").c_str()));
+    // Once the folder has gone, its short name no longer resolves.
+    RemoveTree(parent);
+    EXPECT_TRUE(IsOurs((std::string(shortDir) + "\\AIDE\\GUIDE.TXT").c_str()));
+    EXPECT_FALSE(IsOurs((std::string(shortDir) + "\\..\\Autre\\autre.exe").c_str()));
 }
