@@ -4,7 +4,7 @@
 # before that restart.
 . "$(dirname "$0")/lib.sh"
 
-VERSION=$(sed -n 's/^project(Morvane VERSION \([0-9.]*\).*/\1/p' "$MORVANE_SOURCE/CMakeLists.txt")
+VERSION=${MORVANE_VERSION:?}
 TITLE='Installation de Morvane'
 DONE='box "Installation de Morvane" info OK: Installation terminée normalement. Un dossier "Morvane" a été créé dans votre menu "Démarrer\programmes"...'
 SESSION='HKLM\System\CurrentControlSet\Control\Session Manager'

@@ -423,7 +423,7 @@ alone/SETUP.INF:18: error: link target "..\\LISEZMOI.TXT" leads out of the desti
 alone/SETUP.INF: 14 errors, 8 warnings; 4 Ko to install (3 Ko on Win32s)
 EOF
 expect 0 --version <<EOF
-mkdist $(sed -n 's/^set(MORVANE_VERSION \([0-9.]*\))/\1/p' "$MORVANE_SOURCE/cmake/version.cmake")
+mkdist ${MORVANE_VERSION:?}
 EOF
 
 # Not a distribution.

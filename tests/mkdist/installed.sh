@@ -40,7 +40,7 @@ EOT
 . "$MORVANE_BUILD/generated/packages.sh"
 dpkg-deb -x "$MORVANE_BUILD/$deb" root
 check "the Debian package holds the installed layout" test "$(files root/usr)" = "$(layout | sort)"
-version=$(sed -n 's/^set(MORVANE_VERSION \([0-9.]*\))/\1/p' "$MORVANE_SOURCE/cmake/version.cmake")
+version=${MORVANE_VERSION:?}
 check "the Debian package has the project's version" \
     test "$(dpkg-deb -f "$MORVANE_BUILD/$deb" Version)" = "$version"
 check "the Debian package declares the libraries mkdist links" \
