@@ -297,7 +297,7 @@ static bool Compress(const std::vector<PackedFile> &files, uint64_t total, std::
                                 IsTerminal(stdout) ? &progress.base : nullptr, &gAlloc, &gAlloc);
     LzmaEnc_Destroy(encoder, &gAlloc, &gAlloc);
     if (progress.shown >= 0)
-        fprintf(stdout, "\r%*s\r", 24, "");
+        fprintf(stdout, "\rmkdist: packing 100 %%\n");
     if (result != SZ_OK)
         Error(!in.failure.empty() ? in.failure : "the compressor failed (" +
                                                      std::to_string(result) + ")");
@@ -474,9 +474,9 @@ int RunPack(const PackOptions &options, const std::vector<std::string> &toolFold
             return EXIT_ERRORS;
         }
     }
-    Print(stdout, "mkdist: %s: %zu files, %llu bytes packed into %zu (stub %zu)\n",
+    Print(stdout, "mkdist: %s: %zu files, %llu bytes, packed into %zu bytes with the stub\n",
           options.out.c_str(), files.size(), static_cast<unsigned long long>(total),
-          image.size(), stub.size());
+          image.size());
     return EXIT_CLEAN;
 }
 
