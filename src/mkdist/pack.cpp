@@ -461,6 +461,7 @@ int RunPack(const PackOptions &options, const std::vector<std::string> &toolFold
         RemoveFile(options.out);
         return EXIT_USAGE;
     }
+    size_t made = image.size();
     if (!options.sign.empty()) {
         std::string signedImage;
         uint64_t start;
@@ -473,10 +474,10 @@ int RunPack(const PackOptions &options, const std::vector<std::string> &toolFold
             RemoveFile(options.out);
             return EXIT_ERRORS;
         }
+        made = signedImage.size();
     }
     Print(stdout, "mkdist: %s: %zu files, %llu bytes, packed into %zu bytes with the stub\n",
-          options.out.c_str(), files.size(), static_cast<unsigned long long>(total),
-          image.size());
+          options.out.c_str(), files.size(), static_cast<unsigned long long>(total), made);
     return EXIT_CLEAN;
 }
 

@@ -132,6 +132,19 @@ EOF
 forge one.exe 'AIDE\GUIDE.' "$at" >/dev/null
 forge one.exe 'LISEZMOI.TX' "$at" >/dev/null
 
+# Under Windows the command goes through cmd /c: a stand-in signer that
+# appends a line to each file.
+if [ "$MKDIST" != "$WORK/tools/mkdist" ]; then
+    mkdist pack --stub stub.exe --sign 'echo signed>>%1' dist cmd.exe >cmd.log 2>&1 ||
+        fail "a pack signed through cmd fails: $(cat cmd.log)"
+    unpack cmd.exe cmd >/dev/null || fail "the file signed through cmd does not read back"
+    for f in cmd/INSTALL.EXE cmd/PURGEL.EXE cmd.exe; do
+        check "cmd ran on $f" test "$(tail -c 8 $f | od -An -c | tr -d ' ')" = 'signed\r\n'
+    done
+    check "the rest is left as it was" cmp -n "$(stat -c %s dist/INSTALL.EXE)" dist/INSTALL.EXE \
+        cmd/INSTALL.EXE
+fi
+
 # Signing (Linux, with osslsigncode): the installer's copy, the uninstaller
 # and the finished file, each verified; the folder itself left unsigned; a
 # command that fails or changes nothing fails the pack.
