@@ -24,11 +24,15 @@ touch -m -d '2001-02-03 04:05:06.5' src/LISEZMOI.TXT 'src/Données/Été.txt'
 mkdist build src dist --application Démo --title 'Installation de Démo' \
     --installer INSTALL.EXE --link 'Lisez-moi.lnk=%\LISEZMOI.TXT,Lisez-moi,%\LISEZMOI.TXT,0' \
     >build.log 2>&1 || fail "no distribution to pack: $(cat build.log)"
+# Attributes as Windows (and Wine) sees them: no write bit is read-only, a
+# leading dot hidden.
+chmod a-w dist/LISEZMOI.TXT
+printf 'x' >dist/.cache
 
 # Packed: every file, its bytes and time as in the folder, the installer
 # first; the hash and the stream are read by a reader of its own.
 mkdist pack --stub stub.exe dist one.exe >pack.log 2>&1 || fail "pack fails: $(cat pack.log)"
-check "pack says what it made" grep -q '^mkdist: one.exe: 8 files, [0-9]* bytes, packed into' \
+check "pack says what it made" grep -q '^mkdist: one.exe: 9 files, [0-9]* bytes, packed into' \
     pack.log
 check "to a file, pack shows no progress" test "$(grep -c $'\r' pack.log)" = 0
 unpack one.exe out >table.txt || fail "the one-file does not read back"
@@ -37,13 +41,15 @@ check "every file comes back as it was" diff -r dist out
 check "with its time" test "$(stat -c %Y out/LISEZMOI.TXT)" = "$(stat -c %Y dist/LISEZMOI.TXT)"
 check "to the 100 ns" test "$(stat -c %y 'out/Données/Été.txt')" = \
     "$(stat -c %y 'dist/Données/Été.txt')"
+check "a file without write bits is read-only" grep -qx 'LISEZMOI.TXT 11 0x21' table.txt
+check "a name with a leading dot is hidden" grep -qx '.cache 1 0x22' table.txt
 check "names on the medium are code page 1252" grep -q "^Données\\\\Été.txt " table.txt
 check "the stub is the file's start" cmp -n "$(stat -c %s stub.exe)" stub.exe one.exe
 # check: the payload, then the folder inside as check sees the folder.
 folder=$(mkdist check dist | sed 's|^dist/|one.exe.check0/|')
 total=$(find dist -type f -printf '%s\n' | paste -sd+ | bc)
 expect 0 check one.exe <<EOF
-one.exe: 8 files, $total bytes, stub $(stat -c %s stub.exe) bytes
+one.exe: 9 files, $total bytes, stub $(stat -c %s stub.exe) bytes
 $folder
 EOF
 check "check leaves nothing behind" test ! -e one.exe.check0
@@ -61,7 +67,8 @@ fi
 mkdist build src dist2 --application Démo --title 'Installation de Démo' \
     --installer INSTALL.EXE --link 'Lisez-moi.lnk=%\LISEZMOI.TXT,Lisez-moi,%\LISEZMOI.TXT,0' \
     --one-file built.exe --stub stub.exe >built.log 2>&1 || fail "build --one-file: $(cat built.log)"
-check "build --one-file makes what pack makes" cmp one.exe built.exe
+mkdist pack --stub stub.exe dist2 dist2.exe >/dev/null 2>&1
+check "build --one-file makes what pack makes of the folder built" cmp dist2.exe built.exe
 
 # On a terminal, the share of bytes compressed on one line.
 if [ "$MKDIST" = "$WORK/tools/mkdist" ]; then
