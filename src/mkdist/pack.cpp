@@ -36,11 +36,6 @@ static void Error(const std::string &text)
     Print(stderr, "mkdist: error: %s\n", text.c_str());
 }
 
-static std::string Upper(const std::string &cp1252)
-{
-    return UpperCp1252(cp1252);
-}
-
 static bool EndsWith(const std::string &text, const char *end)
 {
     size_t n = strlen(end);
@@ -97,12 +92,12 @@ static bool Order(std::vector<PackedFile> *files)
 {
     size_t installer = files->size(), count = 0;
     for (size_t i = 0; i < files->size(); i++) {
-        std::string upper = Upper((*files)[i].name);
+        std::string upper = UpperCp1252((*files)[i].name);
         if (upper.find('\\') != std::string::npos || !EndsWith(upper, ".EXE"))
             continue;
         std::string script = upper.substr(0, upper.size() - 4) + ".INF";
         for (const PackedFile &other : *files)
-            if (Upper(other.name) == script) {
+            if (UpperCp1252(other.name) == script) {
                 installer = i;
                 count++;
             }
@@ -115,7 +110,7 @@ static bool Order(std::vector<PackedFile> *files)
     }
     std::swap((*files)[0], (*files)[installer]);
     auto key = [](const PackedFile &f) {
-        std::string upper = Upper(f.name);
+        std::string upper = UpperCp1252(f.name);
         size_t dot = upper.find_last_of(".\\");
         std::string extension = dot != std::string::npos && upper[dot] == '.'
                                     ? upper.substr(dot) : std::string();
@@ -175,7 +170,7 @@ static bool SignPrograms(const PackOptions &options, std::vector<PackedFile> *fi
 {
     for (size_t i = 0; i < files->size(); i++) {
         PackedFile &file = (*files)[i];
-        if (i != 0 && Upper(file.name) != SCRIPT_UNINSTALLER)
+        if (i != 0 && UpperCp1252(file.name) != SCRIPT_UNINSTALLER)
             continue;
         std::string bytes, copy = options.out + ".sign" + std::to_string(i) + ".exe";
         bool done = ReadWholeFile(file.hostPath, &bytes) && WriteWholeFile(copy, bytes);

@@ -44,6 +44,15 @@ check "to the 100 ns" test "$(stat -c %y 'out/Données/Été.txt')" = \
 check "a file without write bits is read-only" grep -qx 'LISEZMOI.TXT 11 0x21' table.txt
 check "a name with a leading dot is hidden" grep -qx '.cache 1 0x22' table.txt
 check "names on the medium are code page 1252" grep -q "^Données\\\\Été.txt " table.txt
+# The stub allocates the dictionary: no larger than the data needs.
+dictionary() {
+    python3 -c 'import struct, sys
+d = open(sys.argv[1], "rb").read()[int(sys.argv[2]):]
+print(struct.unpack_from("<Q", d, 24)[0], struct.unpack_from("<I", d, 41)[0])' "$1" "$2"
+}
+read -r unpacked dict <<<"$(dictionary one.exe "$(stat -c %s stub.exe)")"
+check "the dictionary holds the data ($dict for $unpacked)" test "$dict" -ge "$unpacked"
+check "and is less than half as large again" test $((dict * 2)) -lt $((unpacked * 3))
 check "the stub is the file's start" cmp -n "$(stat -c %s stub.exe)" stub.exe one.exe
 # check: the payload, then the folder inside as check sees the folder.
 folder=$(mkdist check dist | sed 's|^dist/|one.exe.check0/|')
