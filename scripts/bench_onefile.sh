@@ -43,10 +43,10 @@ fi
 start=$(date +%s.%N)
 "$build/mkdist" pack --stub "$stub" "$work/dist" "$work/ONE.EXE" >"$work/pack.log" 2>&1 ||
     { cat "$work/pack.log" >&2; exit 1; }
-pack_s=$(echo "$(date +%s.%N) - $start" | bc)
+pack_s=$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { print b - a }')
 start=$(date +%s.%N)
 (cd "$work" && tar cf - dist | xz -6 >"$work/dist.tar.xz")
-xz_s=$(echo "$(date +%s.%N) - $start" | bc)
+xz_s=$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { print b - a }')
 
 files=$(find "$work/dist" -type f | wc -l)
 input=$(find "$work/dist" -type f -printf '%s\n' | awk '{ s += $1 } END { print s }')

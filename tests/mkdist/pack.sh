@@ -56,7 +56,7 @@ check "and is less than half as large again" test $((dict * 2)) -lt $((unpacked 
 check "the stub is the file's start" cmp -n "$(stat -c %s stub.exe)" stub.exe one.exe
 # check: the payload, then the folder inside as check sees the folder.
 folder=$(mkdist check dist | sed 's|^dist/|one.exe.check0/|')
-total=$(find dist -type f -printf '%s\n' | paste -sd+ | bc)
+total=$(find dist -type f -printf '%s\n' | awk '{ s += $1 } END { print s }')
 expect 0 check one.exe <<EOF
 one.exe: 9 files, $total bytes, stub $(stat -c %s stub.exe) bytes
 $folder
