@@ -65,4 +65,7 @@ int32_t PlainComponents(const char *path, int32_t length);
 // a part, so the installer must not install into one.
 int32_t DestinationFault(const char *dest, int32_t length, int32_t *partLength);
 
+// A byte of a code page 1252 name in upper case, as Windows compares names.
+unsigned char UpperName(unsigned char byte);
+
 #endif
