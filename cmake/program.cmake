@@ -1,0 +1,14 @@
+# The product's shipped Windows programs (Install.exe, Purgel.exe, mkdist.exe
+# and the programs to come): one place for how they are linked, and the size
+# each may reach, which the size test checks (scripts/sizes.sh).
+set(PROGRAM_SIZES_FILE ${CMAKE_BINARY_DIR}/program-sizes.txt)
+file(WRITE ${PROGRAM_SIZES_FILE} "")
+
+# product_program(target bound): links target as shipped, with its link map
+# in BUILD/maps, and records its file and its bound in bytes.
+function(product_program target bound)
+  target_link_options(${target} PRIVATE -s
+    "LINKER:-Map=${CMAKE_BINARY_DIR}/maps/$<TARGET_FILE_BASE_NAME:${target}>.map")
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/maps)
+  file(APPEND ${PROGRAM_SIZES_FILE} "${target} ${bound}\n")
+endfunction()
