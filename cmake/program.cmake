@@ -12,7 +12,9 @@ file(WRITE ${PROGRAM_SIZES_FILE} "")
 function(product_program target bound)
   # -B takes the start files and libgcc/libstdc++ from the win32 thread
   # model's folder; -no-pthread drops the -posix driver's -lpthread.
+  # --gc-sections drops the sections nothing reaches.
   target_link_options(${target} PRIVATE -s -B${MINGW_WIN32_RUNTIME_DIR}/ -no-pthread
+    LINKER:--gc-sections
     "LINKER:-Map=${CMAKE_BINARY_DIR}/maps/$<TARGET_FILE_BASE_NAME:${target}>.map")
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/maps)
   file(APPEND ${PROGRAM_SIZES_FILE} "${target} ${bound}\n")
