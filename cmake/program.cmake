@@ -7,6 +7,10 @@ endif()
 set(PROGRAM_SIZES_FILE ${CMAKE_BINARY_DIR}/program-sizes.txt)
 file(WRITE ${PROGRAM_SIZES_FILE} "")
 
+# Linked into each of them as an object: a library member would come too
+# late to stand in for the runtime's.
+add_library(terminate OBJECT ${CMAKE_CURRENT_LIST_DIR}/../src/common/terminate.cpp)
+
 # product_program(target bound): links target as shipped, with its link map
 # in BUILD/maps, and records its file and its bound in bytes.
 function(product_program target bound)
@@ -16,6 +20,7 @@ function(product_program target bound)
   target_link_options(${target} PRIVATE -s -B${MINGW_WIN32_RUNTIME_DIR}/ -no-pthread
     LINKER:--gc-sections
     "LINKER:-Map=${CMAKE_BINARY_DIR}/maps/$<TARGET_FILE_BASE_NAME:${target}>.map")
+  target_link_libraries(${target} PRIVATE terminate)
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/maps)
   file(APPEND ${PROGRAM_SIZES_FILE} "${target} ${bound}\n")
 endfunction()
