@@ -2,7 +2,7 @@
 // program. The library's own helpers for its logic errors (a string made
 // longer than it can be, a position past the end) build exceptions that
 // carry their text in the library's old string type, and bring along that
-// type's whole code and the classes it needs (50 KB of mkdist.exe). These
+// type's whole code and the classes it needs (55 KB of mkdist.exe). These
 // stand in for them under the same names: the logic errors, which are bugs,
 // end the program at once, as an exception nobody catches would; the others
 // are thrown as before. A catch added to mkdist for a logic error would need
