@@ -240,12 +240,21 @@ record() {
     copy[$key]="${copy[$key]:-} ${times[1]:-}"
 }
 long_ms="" short_ms=""
-for _ in $(seq 1 "$runs"); do
+# The installers before and after take turns at going first: a run right
+# after one that showed no window may find the desktop to set up again.
+for run in $(seq 1 "$runs"); do
     for p in $payloads; do
-        record "installer_$p" "$(install_once "$p")"
-        record "before_$p" "$(install_once "$p" AVANT.EXE)"
-        record "unattended_$p" "$(install_quiet_once "$p")"
-        record "unattendedbefore_$p" "$(install_quiet_once "$p" AVANT.EXE)"
+        if [ $((run % 2)) -eq 1 ]; then
+            record "installer_$p" "$(install_once "$p")"
+            record "before_$p" "$(install_once "$p" AVANT.EXE)"
+            record "unattended_$p" "$(install_quiet_once "$p")"
+            record "unattendedbefore_$p" "$(install_quiet_once "$p" AVANT.EXE)"
+        else
+            record "before_$p" "$(install_once "$p" AVANT.EXE)"
+            record "installer_$p" "$(install_once "$p")"
+            record "unattendedbefore_$p" "$(install_quiet_once "$p" AVANT.EXE)"
+            record "unattended_$p" "$(install_quiet_once "$p")"
+        fi
         record "floor_$p" "$(copy_once "$p" copyfloor)"
         record "CopyFileA_$p" "$(copy_once "$p" copybench)"
     done
