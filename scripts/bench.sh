@@ -13,11 +13,48 @@
 # whole runs and for their copies alone (see below). The same installation
 # with nothing to copy is timed too, and the unattended installation (/S)
 # of each payload, whole run against the CopyFileA loop's. Last, the
-# start-up time on a script of 10,000 lines. Leaves nothing running.
+# start-up time on a script of 10,000 lines. The installer of another
+# revision (BENCH_BEFORE, by default where this branch left main, or on main
+# the commit before) is built in BUILD/bench-before and timed in the same
+# runs, interactive and unattended, beside this build's; the shipped
+# programs' sizes are printed beside their bounds. Each run starts with the
+# disk's pending writes flushed (outside its time), so that it pays for its
+# own writes and not for the run before it. Leaves nothing running.
 # Usage: bench.sh BUILD_DIR   (BENCH_RUNS=n for another number of runs)
 set -eu
 runs=${BENCH_RUNS:-5}
 . "$(dirname "$0")/session.sh" "${1:-build}"
+
+# The installer before: built once per revision from its files alone (git
+# archive), kept for the next run.
+before_rev=${BENCH_BEFORE:-}
+if [ -z "$before_rev" ]; then
+    before_rev=$(git -C "$root" merge-base HEAD main 2>/dev/null || true)
+    if [ -z "$before_rev" ] || [ "$before_rev" = "$(git -C "$root" rev-parse HEAD)" ]; then
+        before_rev=HEAD~1
+    fi
+fi
+before_commit=$(git -C "$root" rev-parse --short "$before_rev^{commit}")
+before_dir="$build/bench-before/$before_commit"
+if [ ! -f "$before_dir/Install.exe" ]; then
+    echo "bench: building the installer of $before_commit in $before_dir"
+    rm -rf "$before_dir"
+    mkdir -p "$before_dir/src"
+    git -C "$root" archive "$before_commit" | tar -x -C "$before_dir/src"
+    if ! { cmake -S "$before_dir/src" -B "$before_dir/obj" -G Ninja \
+               -DCMAKE_TOOLCHAIN_FILE="$before_dir/src/cmake/mingw-i686.cmake" &&
+           cmake --build "$before_dir/obj" -j2 --target Install Purgel; } >"$before_dir/build.log" 2>&1; then
+        echo "bench: the build of $before_commit failed:" >&2
+        tail -20 "$before_dir/build.log" >&2
+        exit 1
+    fi
+    cp "$before_dir/obj/Install.exe" "$before_dir/obj/Purgel.exe" "$before_dir/"
+    rm -rf "$before_dir/src" "$before_dir/obj"
+fi
+echo "sizes, this build (bytes):"
+"$root/scripts/sizes.sh" "$build"
+echo "sizes, $before_commit (bytes): Install.exe $(stat -c %s "$before_dir/Install.exe")," \
+     "Purgel.exe $(stat -c %s "$before_dir/Purgel.exe")"
 
 bench_unix="$WINEPREFIX/drive_c/bench"
 bench_win='C:\bench'
@@ -73,8 +110,12 @@ with open(os.path.join(dist, 'SETUP.INF'), 'wb') as f:
     f.write(('\r\n'.join(lines) + '\r\n').encode('cp1252'))
 PY
 
+# This build's installer as SETUP.EXE, the one before as AVANT.EXE, each
+# with its script.
 for p in $payloads; do
     cp "$build/Install.exe" "$bench_unix/$p/SETUP.EXE"
+    cp "$before_dir/Install.exe" "$bench_unix/$p/AVANT.EXE"
+    cp "$bench_unix/$p/SETUP.INF" "$bench_unix/$p/AVANT.INF"
     printf 'dir keep\nbox OK\n' >"$bench_unix/$p/plan.txt"
     files=$(find "$bench_unix/$p/data" -type f | wc -l)
     bytes=$(find "$bench_unix/$p/data" -type f -printf '%s\n' | awk '{ s += $1 } END { print s }')
@@ -112,13 +153,18 @@ now() { date +%s%N; }
 # the floor's from its windows' creation to the end of its loop, the
 # CopyFileA loop's from its first file to its last.
 
-# Installs from the distribution folder $1 (a payload, or empty).
+# Flushes the disk's pending writes, the last run's among them.
+settle() { sync; }
+
+# Installs from the distribution folder $1 (a payload, or empty) with its
+# installer $2 (SETUP.EXE by default).
 install_once() {
     rm -rf "$installed"
+    settle
     local start end
     start=$(now)
     wine "$build/robot.exe" -version nt40 -timeout 600 -clock "$bench_win\\clock.txt" \
-        "$bench_win\\$1\\SETUP.EXE" "$bench_win\\$1\\plan.txt" "$bench_win\\transcript.txt" \
+        "$bench_win\\$1\\${2:-SETUP.EXE}" "$bench_win\\$1\\plan.txt" "$bench_win\\transcript.txt" \
         >/dev/null 2>&1 </dev/null ||
         { echo "bench: the installation failed:" >&2; cat "$bench_unix/transcript.txt" >&2; exit 1; }
     end=$(now)
@@ -131,13 +177,15 @@ install_once() {
                 END { printf "%.0f", b - d }' "$bench_unix/clock.txt")"
 }
 
-# Installs from payload $1 unattended (/S), started like the tools: the
-# wall time of the whole run, start-up included; no robot, no window.
+# Installs from payload $1 unattended (/S) with installer $2 (SETUP.EXE by
+# default), started like the tools: the wall time of the whole run,
+# start-up included; no robot, no window.
 install_quiet_once() {
     rm -rf "$installed"
+    settle
     local start end
     start=$(now)
-    wine "$bench_win\\$1\\SETUP.EXE" /S "/LOG=$bench_win\\quiet.log" >/dev/null 2>&1 </dev/null ||
+    wine "$bench_win\\$1\\${2:-SETUP.EXE}" /S "/LOG=$bench_win\\quiet.log" >/dev/null 2>&1 </dev/null ||
         { echo "bench: the unattended installation failed:" >&2; cat "$bench_unix/quiet.log" >&2; exit 1; }
     end=$(now)
     rm -f "$bench_unix/quiet.log"
@@ -160,6 +208,7 @@ startup_once() {
 # Copies payload $1 with tool $2 (copyfloor or copybench).
 copy_once() {
     rm -rf "$copied"
+    settle
     local start end out
     start=$(now)
     out=$(wine "$build/$2.exe" "$bench_win\\$1\\data" "$bench_win\\copy" 2>/dev/null </dev/null) ||
@@ -176,7 +225,9 @@ seconds() { awk -v ms="$1" 'BEGIN { printf "%.2f s", ms / 1000 }'; }
 # A first pass of each, not counted, warms the page cache and Wine.
 for p in $payloads; do
     install_once "$p" >/dev/null
+    install_once "$p" AVANT.EXE >/dev/null
     install_quiet_once "$p" >/dev/null
+    install_quiet_once "$p" AVANT.EXE >/dev/null
     copy_once "$p" copyfloor >/dev/null
     copy_once "$p" copybench >/dev/null
 done
@@ -189,10 +240,21 @@ record() {
     copy[$key]="${copy[$key]:-} ${times[1]:-}"
 }
 long_ms="" short_ms=""
-for _ in $(seq 1 "$runs"); do
+# The installers before and after take turns at going first: a run right
+# after one that showed no window may find the desktop to set up again.
+for run in $(seq 1 "$runs"); do
     for p in $payloads; do
-        record "installer_$p" "$(install_once "$p")"
-        record "unattended_$p" "$(install_quiet_once "$p")"
+        if [ $((run % 2)) -eq 1 ]; then
+            record "installer_$p" "$(install_once "$p")"
+            record "before_$p" "$(install_once "$p" AVANT.EXE)"
+            record "unattended_$p" "$(install_quiet_once "$p")"
+            record "unattendedbefore_$p" "$(install_quiet_once "$p" AVANT.EXE)"
+        else
+            record "before_$p" "$(install_once "$p" AVANT.EXE)"
+            record "installer_$p" "$(install_once "$p")"
+            record "unattendedbefore_$p" "$(install_quiet_once "$p" AVANT.EXE)"
+            record "unattended_$p" "$(install_quiet_once "$p")"
+        fi
         record "floor_$p" "$(copy_once "$p" copyfloor)"
         record "CopyFileA_$p" "$(copy_once "$p" copybench)"
     done
@@ -204,7 +266,9 @@ for p in $payloads; do
     for program in installer floor CopyFileA; do
         echo "payload $p, $program, ms: wall${wall[${program}_$p]}; copy${copy[${program}_$p]}"
     done
+    echo "payload $p, installer $before_commit, ms: wall${wall[before_$p]}; copy${copy[before_$p]}"
     echo "payload $p, unattended, ms: wall${wall[unattended_$p]}"
+    echo "payload $p, unattended $before_commit, ms: wall${wall[unattendedbefore_$p]}"
 done
 echo "installer with nothing to copy, ms: wall${wall[installer_empty]}; copy${copy[installer_empty]}"
 # One table per measure: medians and the ratios.
@@ -226,6 +290,19 @@ printf '  %-8s %10s %10s %21s\n' payload unattended CopyFileA unattended/CopyFil
 for p in $payloads; do
     awk -v p="$p" -v u="$(median <<<"${wall[unattended_$p]}")" -v c="$(median <<<"${wall[CopyFileA_$p]}")" \
         'BEGIN { printf "  %-8s %8.2f s %8.2f s %21.2f\n", p, u / 1000, c / 1000, u / c }'
+done
+echo "medians of $runs runs, before ($before_commit) and after (this build), wall time of the whole run" \
+     "(the interactive run's copy alone in brackets):"
+printf '  %-8s %19s %19s %10s %10s %10s %18s %17s\n' payload "interactive before" "interactive after" \
+    "/S before" "/S after" CopyFileA "/S before/CopyFileA" "/S after/CopyFileA"
+for p in $payloads; do
+    awk -v p="$p" -v ib="$(median <<<"${wall[before_$p]}")" -v ia="$(median <<<"${wall[installer_$p]}")" \
+        -v cb="$(median <<<"${copy[before_$p]}")" -v ca="$(median <<<"${copy[installer_$p]}")" \
+        -v ub="$(median <<<"${wall[unattendedbefore_$p]}")" -v ua="$(median <<<"${wall[unattended_$p]}")" \
+        -v c="$(median <<<"${wall[CopyFileA_$p]}")" \
+        'BEGIN { printf "  %-8s %6.2f s (%6.2f s) %6.2f s (%6.2f s) %8.2f s %8.2f s %8.2f s %18.2f %17.2f\n",
+                        p, ib / 1000, cb / 1000, ia / 1000, ca / 1000, ub / 1000, ua / 1000, c / 1000,
+                        ub / c, ua / c }'
 done
 echo "  installer with nothing to copy: wall $(seconds "$(median <<<"${wall[installer_empty]}")")," \
      "copy $(seconds "$(median <<<"${copy[installer_empty]}")")"

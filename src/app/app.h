@@ -8,6 +8,10 @@
 // Main message loop: hands the COPY dialog's messages to it first.
 // Returns the WM_QUIT's wParam.
 int RunMessageLoop();
+// The unattended run's loop when it has no window: the steps, posted to the
+// thread, go to MainWndProc. Returns the WM_QUIT's wParam, or 0 once a step
+// has posted no next one.
+int RunThreadStepLoop();
 
 // Background window handlers, called from MainWndProc.
 LRESULT OnCreate(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

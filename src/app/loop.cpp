@@ -1,6 +1,7 @@
 // The main message loop: the COPY dialog's messages go first.
 #include "state.h"
 #include "app.h"
+#include "install.h"
 
 int RunMessageLoop()
 {
@@ -23,4 +24,22 @@ int RunMessageLoop()
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
+}
+
+int RunThreadStepLoop()
+{
+    MSG msg;
+    // Every step posts the next one or ends the run: an empty queue is the
+    // end of a chain that closed no window (the start step's cancel).
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT)
+            return static_cast<int>(msg.wParam);
+        // A window's message (a COM apartment's, while links are made) goes
+        // to its window.
+        if (msg.hwnd)
+            DispatchMessageA(&msg);
+        else
+            MainWndProc(nullptr, msg.message, msg.wParam, msg.lParam);
+    }
+    return 0;
 }

@@ -31,6 +31,10 @@ static void LoadStrings()
         LoadStringA(Globals.hInstance, s.id, s.field, s.size);
 }
 
+// Registered only when a window is made: even unregistering a class sets
+// up the desktop that an unattended run does without.
+static ATOM mainClass;
+
 static void RegisterMainClass()
 {
     WNDCLASSA wc = {};
@@ -41,7 +45,7 @@ static void RegisterMainClass()
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
     wc.lpszClassName = Globals.szClassName;
-    RegisterClassA(&wc);
+    mainClass = RegisterClassA(&wc);
 }
 
 static void CallCtl3d(HMODULE library, const char *name)
@@ -116,7 +120,8 @@ static void CleanUp(HMODULE ctl3d)
 {
     DeleteObject(Globals.hbrBar);
     DeleteObject(Globals.hbrGap);
-    UnregisterClassA(Globals.szClassName, Globals.hInstance);
+    if (mainClass)
+        UnregisterClassA(Globals.szClassName, Globals.hInstance);
     if (ctl3d) {
         CallCtl3d(ctl3d, "Ctl3dUnregister");
         FreeLibrary(ctl3d);
@@ -125,11 +130,11 @@ static void CleanUp(HMODULE ctl3d)
     GlobalFree(Globals.hScript);
 }
 
-static HWND CreateMainWindow(HWND parent)
+static HWND CreateMainWindow()
 {
     return CreateWindowExA(0, Globals.szClassName, Globals.szClassName,
                            WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0,
-                           GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), parent,
+                           GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr,
                            nullptr, Globals.hInstance, nullptr);
 }
 
@@ -153,28 +158,32 @@ static bool ReadScript(bool pathOk)
                        Globals.pScript, &Globals.scriptPos) == 0;
 }
 
-// The installation proper: the main window (never shown under /S) and the
-// step chain; returns the exit code.
+// The installation proper: the main window (none under /S but on Win32s,
+// where it is never shown) and the step chain; returns the exit code.
 static int RunInstallation()
 {
     PrescanFiles();
     Globals.hbrBar = CreateSolidBrush(RGB(0, 0, 255));
     Globals.hbrGap = CreateSolidBrush(RGB(192, 192, 192));
-    // Unattended, the window only carries the step messages: a message-only
-    // one costs the system no screen window. Windows 95 and NT 4 have no
-    // such windows and get the hidden full-screen one.
-    if (Shared.quiet)
-        Globals.hwndMain = CreateMainWindow(HWND_MESSAGE);
-    if (!Globals.hwndMain)
-        Globals.hwndMain = CreateMainWindow(nullptr);
+    // A run that ends without its closing message was abandoned (Annuler,
+    // the main window closed) unless a step says otherwise.
+    Globals.exitCode = EXIT_ABANDONED;
+    // Unattended, the steps need no window: the first window class or window
+    // of a process has the system set up its desktop, which can take longer
+    // than copying the files. Win32s keeps the window that Program Manager's
+    // DDE conversation needs.
+    if (Shared.quiet && PlatformId() != VER_PLATFORM_WIN32s) {
+        PostMessageA(nullptr, UM_START, 0, 0);
+        RunThreadStepLoop();
+        return Globals.exitCode;
+    }
+    RegisterMainClass();
+    Globals.hwndMain = CreateMainWindow();
     if (!Globals.hwndMain)
         return EXIT_NOT_STARTED;
     SetWindowTextA(Globals.hwndMain, Globals.szTitle);
     if (!Shared.quiet)
         ShowWindow(Globals.hwndMain, SW_SHOW);
-    // A run that ends without its closing message was abandoned (Annuler,
-    // the main window closed) unless a step says otherwise.
-    Globals.exitCode = EXIT_ABANDONED;
     PostMessageA(Globals.hwndMain, UM_START, 0, 0);
     RunMessageLoop();
     return Globals.exitCode;
@@ -187,7 +196,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR args, int)
     Globals.hInstance = instance;
     Shared.hInstance = instance;
     LoadStrings();
-    RegisterMainClass();
 
     // A wrong command line reads no script: nothing is to be installed.
     bool argsOk = TakeCommandLine(args);

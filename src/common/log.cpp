@@ -86,10 +86,8 @@ void LogText(const char *text)
     SYSTEMTIME now;
     GetLocalTime(&now);
     char line[2048];
-    int n = snprintf(line, sizeof line, "%04u-%02u-%02u %02u:%02u:%02u ", now.wYear,
-                     now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond);
-    if (n < 0)
-        return;
+    int32_t n = FormatText(line, sizeof line, "%04u-%02u-%02u %02u:%02u:%02u ", now.wYear,
+                           now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond);
     // The line break is kept free: the text is cut before it, never the break.
     const int32_t room = static_cast<int32_t>(sizeof line) - 2;
     int32_t at = AppendText(line, room, n, text, TextLength(text));
@@ -111,10 +109,9 @@ void LogLine(UINT id, ...)
     char text[1536];
     va_list args;
     va_start(args, id);
-    int n = vsnprintf(text, sizeof text, format, args);
+    FormatTextList(text, sizeof text, format, args);
     va_end(args);
-    if (n >= 0)
-        LogText(text);
+    LogText(text);
 }
 
 void LogMessage(UINT id, const char *argument)
@@ -124,8 +121,27 @@ void LogMessage(UINT id, const char *argument)
     char format[256] = "";
     LoadStringA(Shared.hInstance, id, format, sizeof format);
     char text[sizeof format + MAX_PATH];
-    snprintf(text, sizeof text, format, argument ? argument : "");
+    FormatText(text, sizeof text, format, argument ? argument : "");
     LogText(text);
+}
+
+int32_t FormatTextList(char *text, int32_t capacity, const char *format, va_list args)
+{
+    if (capacity <= 0)
+        return 0;
+    // msvcrt's: -1, or capacity - 1 without a terminator, when the text is cut.
+    int n = _vsnprintf(text, static_cast<size_t>(capacity - 1), format, args);
+    text[capacity - 1] = '\0';
+    return n < 0 ? capacity - 1 : n;
+}
+
+int32_t FormatText(char *text, int32_t capacity, const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    int32_t n = FormatTextList(text, capacity, format, args);
+    va_end(args);
+    return n;
 }
 
 void KoText(unsigned long long bytes, bool roundUp, char *text, int capacity)

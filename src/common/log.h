@@ -3,6 +3,8 @@
 #ifndef COMMON_LOG_H
 #define COMMON_LOG_H
 
+#include <cstdarg>
+#include <cstdint>
 #include <windows.h>
 #include "log_res.h"
 
@@ -22,6 +24,13 @@ void LogLine(UINT id, ...);
 void LogText(const char *text);
 // Writes string id formatted with one text, as a message box would show it.
 void LogMessage(UINT id, const char *argument);
+
+// Formats into text, cut to capacity - 1 characters and always terminated;
+// returns the length written. The system C library's formatting: the
+// compiler's own carries 18 KB of floating-point printing that none of
+// these texts needs.
+int32_t FormatText(char *text, int32_t capacity, const char *format, ...);
+int32_t FormatTextList(char *text, int32_t capacity, const char *format, va_list args);
 
 // Writes a number of bytes as kilobytes, rounded up or down, in decimal.
 void KoText(unsigned long long bytes, bool roundUp, char *text, int capacity);

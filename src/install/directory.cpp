@@ -9,7 +9,6 @@
 #include "message.h"
 #include "log.h"
 #include "pathname.h"
-#include <cstdio>
 
 void CenterWindow(HWND parent, HWND dialog)
 {
@@ -157,7 +156,7 @@ static bool AcceptLowSpace(HWND dialog, unsigned long long freeBytes)
     KoText(freeBytes, false, left, sizeof left);
     LoadStringA(Globals.hInstance, IDS_LOWSPACE, format, sizeof format);
     char text[sizeof format + sizeof Globals.szDestDir + sizeof needed + sizeof left];
-    snprintf(text, sizeof text, format, Globals.szDestDir, needed, left);
+    FormatText(text, sizeof text, format, Globals.szDestDir, needed, left);
     return ShowText(Globals.szClassName, dialog, text,
                     MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }

@@ -8,7 +8,6 @@
 #include "pathrule.h"
 #include "install.h"
 #include "log.h"
-#include <cstdio>
 #include <restartmanager.h>
 
 // Another program holds the old file: it cannot go while that one runs.
@@ -126,7 +125,7 @@ static void NoteRestart(const char *target, const char *holders)
     if (holders[0] != '\0') {
         char format[64] = "", held[300];
         LoadStringA(Globals.hInstance, IDS_HELDBY, format, sizeof format);
-        snprintf(held, sizeof held, format, holders);
+        FormatText(held, sizeof held, format, holders);
         n = AppendText(line, sizeof line, n, held, TextLength(held));
     }
     // The box names what fits; the log names every file.
@@ -189,6 +188,6 @@ void ShowRestartBox()
     char format[256] = "";
     LoadStringA(Globals.hInstance, IDS_RESTART, format, sizeof format);
     char text[sizeof format + sizeof Globals.szApplication + sizeof Globals.szRestartFiles];
-    snprintf(text, sizeof text, format, Globals.szApplication, Globals.szRestartFiles);
+    FormatText(text, sizeof text, format, Globals.szApplication, Globals.szRestartFiles);
     ShowText(Globals.szTitle, Globals.hwndMain, text, MB_ICONWARNING);
 }

@@ -11,7 +11,6 @@
 #include "shell.h"
 #include "log.h"
 #include "version.h"
-#include <cstdio>
 
 // Win32s registers nothing: the fields stay empty there.
 void ReadRegistration()
@@ -77,8 +76,8 @@ bool AcceptOlderVersion(HWND owner)
     char format[256] = "";
     LoadStringA(Globals.hInstance, IDS_OLDERVERSION, format, sizeof format);
     char text[sizeof format + 2 * sizeof Globals.szRegisteredVersion + sizeof Globals.szApplication];
-    snprintf(text, sizeof text, format, Globals.szRegisteredVersion, Globals.szApplication,
-             MORVANE_VERSION_TEXT);
+    FormatText(text, sizeof text, format, Globals.szRegisteredVersion, Globals.szApplication,
+               MORVANE_VERSION_TEXT);
     return Ask(owner, text);
 }
 
@@ -90,7 +89,7 @@ bool AcceptSecondCopy(HWND owner)
     LoadStringA(Globals.hInstance, IDS_SECONDCOPY, format, sizeof format);
     char text[sizeof format + sizeof Globals.szApplication + 2 * sizeof Globals.szRegisteredDir +
               sizeof Globals.szDestDir];
-    snprintf(text, sizeof text, format, Globals.szApplication, Globals.szRegisteredDir,
-             Globals.szDestDir, Globals.szRegisteredDir);
+    FormatText(text, sizeof text, format, Globals.szApplication, Globals.szRegisteredDir,
+               Globals.szDestDir, Globals.szRegisteredDir);
     return Ask(owner, text);
 }

@@ -10,10 +10,17 @@
 #include <cerrno>
 #include <cstdarg>
 
-static std::wstring Wide(const std::string &utf8)
+// The wide texts handed to the system. Their own traits make them a type
+// that the C++ library does not carry ready-made: only the few members used
+// here are compiled in, not the library's whole wide string (35 KB).
+struct WideTraits : std::char_traits<wchar_t> {
+};
+typedef std::basic_string<wchar_t, WideTraits> WideText;
+
+static WideText Wide(const std::string &utf8)
 {
     int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(n), L'\0');
+    WideText wide(static_cast<size_t>(n), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), &wide[0], n);
     return wide;
 }
@@ -26,16 +33,16 @@ static std::string Utf8(const wchar_t *wide, int length)
     return utf8;
 }
 
-static std::string Utf8(const std::wstring &wide)
+static std::string Utf8(const WideText &wide)
 {
     return Utf8(wide.data(), static_cast<int>(wide.size()));
 }
 
 // A path as the wide functions take it. A long one (authors' folders can
 // be deep) goes in its full form after "\\?\", which lifts MAX_PATH.
-static std::wstring WidePath(const std::string &path)
+static WideText WidePath(const std::string &path)
 {
-    std::wstring wide = Wide(path);
+    WideText wide = Wide(path);
     if (wide.size() < MAX_PATH - 12 || wide.compare(0, 4, L"\\\\?\\") == 0)
         return wide;
     static wchar_t full[32768];
@@ -43,8 +50,8 @@ static std::wstring WidePath(const std::string &path)
     if (n == 0 || n >= 32768)
         return wide;
     if (full[0] == L'\\' && full[1] == L'\\')
-        return L"\\\\?\\UNC\\" + std::wstring(full + 2, n - 2);
-    return L"\\\\?\\" + std::wstring(full, n);
+        return L"\\\\?\\UNC\\" + WideText(full + 2, n - 2);
+    return L"\\\\?\\" + WideText(full, n);
 }
 
 // The errno of the last Win32 error; returns false for the caller's use.
@@ -192,7 +199,7 @@ size_t NameStart(const std::string &path)
 }
 
 // The full path as Windows resolves it, in the letter case on disk.
-static std::wstring FullPath(const std::string &path)
+static WideText FullPath(const std::string &path)
 {
     wchar_t full[32768], found[32768];
     DWORD n = GetFullPathNameW(Wide(path).c_str(), 32768, full, nullptr);
@@ -204,7 +211,7 @@ static std::wstring FullPath(const std::string &path)
 
 bool InsideFolder(const std::string &file, const std::string &folder, std::string *relative)
 {
-    std::wstring path = FullPath(file), under = FullPath(folder);
+    WideText path = FullPath(file), under = FullPath(folder);
     if (path.empty() || under.empty())
         return false;
     if (under.back() != L'\\')
@@ -351,7 +358,7 @@ void Print(FILE *stream, const char *format, ...)
     HANDLE handle = GetStdHandle(stream == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
     DWORD mode, n;
     if (GetConsoleMode(handle, &mode)) {
-        std::wstring wide = Wide(text);
+        WideText wide = Wide(text);
         WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &n, nullptr);
     } else {
         // Bytes as they are, without the C library's CR before each LF.
