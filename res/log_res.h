@@ -33,4 +33,15 @@
 /* The uninstaller (res/purgel.rc) */
 #define IDS_LOG_PURGEL_START 3030
 
+/* The one-file program (res/stub.rc) */
+#define IDS_LOG_STUB_START   3080
+#define IDS_LOG_STUB_CHECKED 3081
+#define IDS_LOG_STUB_DAMAGED 3082
+#define IDS_LOG_STUB_SHORT   3084
+#define IDS_LOG_STUB_FOLDER  3085
+#define IDS_LOG_STUB_RUN     3086
+#define IDS_LOG_STUB_CHILD   3087
+#define IDS_LOG_STUB_FAILED  3088
+#define IDS_LOG_STUB_LATER   3089
+
 #endif
