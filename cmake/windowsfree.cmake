@@ -10,7 +10,9 @@ set(WINDOWSFREE_SOURCES
     ${MORVANE_ROOT}/src/script/scan.cpp
     ${MORVANE_ROOT}/src/app/bmpcheck.cpp
     ${MORVANE_ROOT}/src/app/switches.cpp
-    ${MORVANE_ROOT}/src/shell/groupline.cpp)
+    ${MORVANE_ROOT}/src/shell/groupline.cpp
+    ${MORVANE_ROOT}/src/common/payload.cpp
+    ${MORVANE_ROOT}/src/common/sha256.cpp)
 set(WINDOWSFREE_INCLUDES
     ${MORVANE_ROOT}/src/common ${MORVANE_ROOT}/src/script ${MORVANE_ROOT}/src/app
     ${MORVANE_ROOT}/src/shell ${MORVANE_ROOT}/src/install ${MORVANE_ROOT}/res)
@@ -24,3 +26,15 @@ set(MKDIST_CHECK_SOURCES
     ${MORVANE_ROOT}/src/mkdist/files.cpp
     ${MORVANE_ROOT}/src/mkdist/names.cpp
     ${MORVANE_ROOT}/src/mkdist/winnames.cpp)
+
+# The LZMA SDK's C sources from Debian's lzma-dev, built here as GoogleTest
+# is: the decoder for the stub, mkdist check and the fuzz targets; the
+# encoder for mkdist alone. Single-threaded: the output must not depend on
+# the machine.
+set(LZMA_SDK /usr/include/lzma CACHE PATH "The LZMA SDK's C sources (Debian's lzma-dev)")
+if(NOT EXISTS ${LZMA_SDK}/LzmaDec.c)
+  message(FATAL_ERROR "no ${LZMA_SDK}/LzmaDec.c: install lzma-dev (scripts/deps.sh)")
+endif()
+set(UNPACK_SOURCES ${MORVANE_ROOT}/src/common/unpack.cpp ${LZMA_SDK}/LzmaDec.c)
+set(LZMA_ENCODER_SOURCES ${LZMA_SDK}/LzmaEnc.c ${LZMA_SDK}/LzFind.c)
+set(LZMA_DEFINITIONS _7ZIP_ST)

@@ -59,3 +59,12 @@ int32_t PlainComponents(const char *path, int32_t length)
     }
     return count;
 }
+
+unsigned char UpperName(unsigned char byte)
+{
+    if ((byte >= 'a' && byte <= 'z') || (byte >= 0xE0 && byte <= 0xFE && byte != 0xF7))
+        return static_cast<unsigned char>(byte - 0x20);
+    if (byte == 0x9A || byte == 0x9C || byte == 0x9E)
+        return static_cast<unsigned char>(byte - 0x10);
+    return byte == 0xFF ? 0x9F : byte;
+}

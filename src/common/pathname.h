@@ -16,4 +16,7 @@ bool IsDeviceName(const char *name, int32_t length);
 // wildcards or control characters, and not a device.
 int32_t PlainComponents(const char *path, int32_t length);
 
+// A byte of a code page 1252 name in upper case, as Windows compares names.
+unsigned char UpperName(unsigned char byte);
+
 #endif

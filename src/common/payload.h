@@ -60,13 +60,15 @@ enum PayloadStatus {
 // the end of the file, so that a signature appended later changes nothing.
 // length: how many bytes of the file image holds (at least the headers).
 // PAYLOAD_NOT_PE when the headers are not a 32-bit PE's or end past length.
+// *start may lie past the file's end: the caller compares it with the size.
 PayloadStatus PayloadStart(const uint8_t *image, size_t length, uint64_t *start);
 
 // How many bytes of a file PayloadStart needs to see: the headers lie in
 // its first 4 KiB in any image a linker makes; a larger one is refused.
 enum { PAYLOAD_PE_HEADERS = 4096 };
 
-// Reads and judges the 48-byte header. available: the file's bytes from the
+// Reads and judges the 48-byte header (bytes: at least the first
+// min(available, 48) of it). available: the file's bytes from the
 // header's first byte to the file's end (a signature may follow the
 // payload). On PAYLOAD_OK the table, stream and hash all lie within them.
 PayloadStatus PayloadReadHeader(const uint8_t *bytes, uint64_t available, PayloadHeader *header);

@@ -1,5 +1,6 @@
 // Code page 1252 <-> UTF-8 with the table of the code page's upper half.
 #include "codepage.h"
+#include "pathname.h"
 
 #include <cstdint>
 
@@ -137,15 +138,7 @@ long FirstUtf8Sequence(const std::string &bytes)
 std::string UpperCp1252(const std::string &text)
 {
     std::string out = text;
-    for (char &c : out) {
-        unsigned char byte = static_cast<unsigned char>(c);
-        if ((byte >= 'a' && byte <= 'z') || (byte >= 0xE0 && byte <= 0xFE && byte != 0xF7))
-            byte = static_cast<unsigned char>(byte - 0x20);
-        else if (byte == 0x9A || byte == 0x9C || byte == 0x9E)
-            byte = static_cast<unsigned char>(byte - 0x10);
-        else if (byte == 0xFF)
-            byte = 0x9F;
-        c = static_cast<char>(byte);
-    }
+    for (char &c : out)
+        c = static_cast<char>(UpperName(static_cast<unsigned char>(c)));
     return out;
 }

@@ -4,6 +4,7 @@
 #include "checkverb.h"
 #include "codepage.h"
 #include "files.h"
+#include "pack.h"
 
 static const char szUsage[] =
     "usage: mkdist check [--medium DIR\\] PATH\n"
@@ -11,6 +12,8 @@ static const char szUsage[] =
     "                    [--group FILE.GRP] [--bitmap FILE] [--installer NAME.EXE]\n"
     "                    [--link 'NAME.lnk=%\\TARGET,DESCRIPTION,ICON,INDEX']...\n"
     "                    [--no-removal] [--medium DIR\\]\n"
+    "                    [--one-file FILE.EXE [--sign 'COMMAND %1'] [--stub STUB.EXE]]\n"
+    "       mkdist pack [--sign 'COMMAND %1'] [--stub STUB.EXE] [--medium DIR\\] FOLDER FILE.EXE\n"
     "       mkdist --version\n";
 
 static int Usage(const char *problem)
@@ -62,6 +65,8 @@ static int Check(int argc, char **argv)
     }
     if (!pathGiven)
         return Usage("check needs a PATH");
+    if (LooksPacked(path))
+        return RunCheckPacked(path, medium);
     return RunCheck(path, medium);
 }
 
@@ -69,8 +74,9 @@ static int Build(int argc, char **argv)
 {
     BuildOptions options;
     options.medium = "A:\\";
-    bool given[9] = {};
+    bool given[10] = {};
     std::string medium;
+    PackOptions pack;
     std::vector<std::string> paths;
     for (int i = 2; i < argc; i++) {
         std::string arg = argv[i];
@@ -78,7 +84,8 @@ static int Build(int argc, char **argv)
             {"--application", &options.application}, {"--title", &options.title},
             {"--directory", &options.directory},     {"--group", &options.group},
             {"--bitmap", &options.bitmap},           {"--installer", &options.installer},
-            {"--medium", &medium},
+            {"--medium", &medium},                   {"--one-file", &pack.out},
+            {"--sign", &pack.sign},                  {"--stub", &pack.stub},
         };
         bool known = false;
         for (size_t t = 0; t < sizeof texts / sizeof texts[0]; t++) {
@@ -107,9 +114,56 @@ static int Build(int argc, char **argv)
         return Usage("build needs --application and --title");
     if (!medium.empty() && !Medium(medium, &options.medium))
         return Usage("--medium needs one folder, as DIR\\, shorter than 260 characters");
+    if (pack.out.empty() && (!pack.sign.empty() || !pack.stub.empty()))
+        return Usage("--sign and --stub go with --one-file");
+    if (!pack.sign.empty() && pack.sign.find("%1") == std::string::npos)
+        return Usage("--sign needs a command with %1 for the file's path");
     options.source = paths[0];
     options.out = paths[1];
-    return RunBuild(options, ToolFolders());
+    int status = RunBuild(options, ToolFolders());
+    if (status != EXIT_CLEAN || pack.out.empty())
+        return status;
+    pack.folder = options.out;
+    pack.medium = options.medium;
+    pack.checked = true;
+    return RunPack(pack, ToolFolders());
+}
+
+static int Pack(int argc, char **argv)
+{
+    PackOptions options;
+    options.medium = "A:\\";
+    bool given[3] = {};
+    std::string medium;
+    std::vector<std::string> paths;
+    for (int i = 2; i < argc; i++) {
+        std::string arg = argv[i];
+        struct { const char *name; std::string *value; } texts[] = {
+            {"--sign", &options.sign}, {"--stub", &options.stub}, {"--medium", &medium},
+        };
+        bool known = false;
+        for (size_t t = 0; t < sizeof texts / sizeof texts[0]; t++) {
+            if (arg != texts[t].name)
+                continue;
+            known = true;
+            if (!TakeValue(argc, argv, &i, texts[t].value, &given[t]))
+                return Usage((arg + " needs one value, given once").c_str());
+        }
+        if (known)
+            continue;
+        if (arg.compare(0, 2, "--") == 0)
+            return Usage(("unknown option " + arg).c_str());
+        paths.push_back(arg);
+    }
+    if (paths.size() != 2)
+        return Usage("pack needs FOLDER and FILE.EXE");
+    if (!medium.empty() && !Medium(medium, &options.medium))
+        return Usage("--medium needs one folder, as DIR\\, shorter than 260 characters");
+    if (given[0] && options.sign.find("%1") == std::string::npos)
+        return Usage("--sign needs a command with %1 for the file's path");
+    options.folder = paths[0];
+    options.out = paths[1];
+    return RunPack(options, ToolFolders());
 }
 
 int main(int argc, char **argv)
@@ -128,6 +182,8 @@ int main(int argc, char **argv)
         return Check(argc, argv);
     if (verb == "build")
         return Build(argc, argv);
+    if (verb == "pack")
+        return Pack(argc, argv);
     if (verb == "--version") {
         Print(stdout, "mkdist %s\n", MKDIST_VERSION);
         return EXIT_CLEAN;
