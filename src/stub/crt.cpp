@@ -1,7 +1,8 @@
 // What the C library would bring, for a program that links none (its size,
 // and no DLL beyond the system's own): the entry point, the memory routines
-// the compiler calls, and the bounded formatter behind snprintf and
-// vsnprintf, which the C library's headers send to __mingw_vsnprintf.
+// and 64-bit divisions the compiler calls, and the formatter behind
+// snprintf and vsnprintf, which the C library's headers send to
+// __mingw_vsnprintf.
 // Built with -fno-builtin -fno-tree-loop-distribute-patterns so that these
 // loops are not turned back into calls of themselves.
 #include <windows.h>
@@ -56,124 +57,60 @@ int memcmp(const void *first, const void *second, size_t count)
     return 0;
 }
 
-// The output so far; what passes the capacity is counted, not written.
-struct Sink {
-    char *buffer;
-    size_t capacity;
-    size_t length;
-};
-
-static void Put(Sink *sink, char c)
+// Shift and subtract: a few calls per run (sizes in Ko, percentages), where
+// the compiler's own library would add its unwinding tables.
+unsigned long long __udivmoddi4(unsigned long long n, unsigned long long d,
+                                unsigned long long *remainder)
 {
-    if (sink->length + 1 < sink->capacity)
-        sink->buffer[sink->length] = c;
-    sink->length++;
-}
-
-static void PutNumber(Sink *sink, unsigned long long value, unsigned base, bool upper,
-                      bool negative, int width, char pad, bool left)
-{
-    char digits[24];
-    int n = 0;
-    const char *set = upper ? "0123456789ABCDEF" : "0123456789abcdef";
-    do {
-        digits[n++] = set[value % base];
-        value /= base;
-    } while (value != 0);
-    int length = n + (negative ? 1 : 0);
-    if (negative && pad == '0')
-        Put(sink, '-');
-    for (; !left && length < width; width--)
-        Put(sink, pad);
-    if (negative && pad != '0')
-        Put(sink, '-');
-    while (n > 0)
-        Put(sink, digits[--n]);
-    for (; left && length < width; width--)
-        Put(sink, ' ');
-}
-
-// The conversions the programs' formats use: d i u x X c s and %%, with
-// the flags "-" and "0", a width, a precision for texts, and h, l, ll.
-int __mingw_vsnprintf(char *buffer, size_t capacity, const char *format, va_list args)
-{
-    Sink sink = { buffer, capacity, 0 };
-    for (const char *p = format; *p != '\0'; p++) {
-        if (*p != '%') {
-            Put(&sink, *p);
-            continue;
-        }
-        p++;
-        bool left = false;
-        char pad = ' ';
-        for (; *p == '-' || *p == '0'; p++) {
-            if (*p == '-')
-                left = true;
-            else
-                pad = '0';
-        }
-        if (left)
-            pad = ' ';
-        int width = 0;
-        for (; *p >= '0' && *p <= '9'; p++)
-            width = width * 10 + (*p - '0');
-        int precision = -1;
-        if (*p == '.')
-            for (precision = 0, p++; *p >= '0' && *p <= '9'; p++)
-                precision = precision * 10 + (*p - '0');
-        int longs = 0;
-        for (; *p == 'l' || *p == 'h'; p++)
-            if (*p == 'l')
-                longs++;
-        switch (*p) {
-        case 'd':
-        case 'i': {
-            long long v = longs >= 2 ? va_arg(args, long long) : va_arg(args, long);
-            unsigned long long magnitude = v < 0 ? 0ull - static_cast<unsigned long long>(v)
-                                                 : static_cast<unsigned long long>(v);
-            PutNumber(&sink, magnitude, 10, false, v < 0, width, pad, left);
-            break;
-        }
-        case 'u':
-        case 'x':
-        case 'X': {
-            unsigned long long v = longs >= 2 ? va_arg(args, unsigned long long)
-                                              : va_arg(args, unsigned long);
-            PutNumber(&sink, v, *p == 'u' ? 10 : 16, *p == 'X', false, width, pad, left);
-            break;
-        }
-        case 'c':
-            Put(&sink, static_cast<char>(va_arg(args, int)));
-            break;
-        case 's': {
-            const char *s = va_arg(args, const char *);
-            if (!s)
-                s = "";
-            int n = 0;
-            while (s[n] != '\0' && (precision < 0 || n < precision))
-                n++;
-            for (int w = n; !left && w < width; w++)
-                Put(&sink, ' ');
-            for (int i = 0; i < n; i++)
-                Put(&sink, s[i]);
-            for (int w = n; left && w < width; w++)
-                Put(&sink, ' ');
-            break;
-        }
-        case '%':
-            Put(&sink, '%');
-            break;
-        default:
-            // An unknown conversion ends the text rather than reading
-            // arguments it does not know the size of.
-            p--;
-            goto done;
+    unsigned long long q = 0, r = 0;
+    for (int bit = 63; bit >= 0; bit--) {
+        r = (r << 1) | ((n >> bit) & 1);
+        if (d != 0 && r >= d) {
+            r -= d;
+            q |= 1ull << bit;
         }
     }
-done:
-    if (capacity > 0)
-        buffer[sink.length < capacity ? sink.length : capacity - 1] = '\0';
-    return static_cast<int>(sink.length);
+    if (remainder)
+        *remainder = r;
+    return q;
+}
+
+unsigned long long __udivdi3(unsigned long long n, unsigned long long d)
+{
+    return __udivmoddi4(n, d, nullptr);
+}
+
+unsigned long long __umoddi3(unsigned long long n, unsigned long long d)
+{
+    unsigned long long r;
+    __udivmoddi4(n, d, &r);
+    return r;
+}
+
+long long __divdi3(long long n, long long d)
+{
+    unsigned long long a = n < 0 ? 0ull - static_cast<unsigned long long>(n) : n;
+    unsigned long long b = d < 0 ? 0ull - static_cast<unsigned long long>(d) : d;
+    unsigned long long q = __udivmoddi4(a, b, nullptr);
+    return (n < 0) != (d < 0) ? -static_cast<long long>(q) : static_cast<long long>(q);
+}
+
+// The system's own formatter, bounded: wvsprintfA writes at most 1024
+// characters and a terminator, and what fits of them is copied. It knows
+// every conversion the log's formats use (d u s c x, l, "0" and widths).
+int __mingw_vsnprintf(char *buffer, size_t capacity, const char *format, va_list args)
+{
+    char text[1025];
+    int n = wvsprintfA(text, format, args);
+    if (n < 0)
+        n = 0;
+    if (capacity == 0)
+        return n;
+    size_t length = static_cast<size_t>(n) < capacity - 1 ? static_cast<size_t>(n)
+                                                          : capacity - 1;
+    memcpy(buffer, text, length);
+    buffer[length] = '\0';
+    return static_cast<int>(length);
 }
 
 } // extern "C"

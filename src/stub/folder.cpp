@@ -91,24 +91,46 @@ static bool AddAce(PACL acl, DWORD mask, PSID sid, decltype(&AddAccessAllowedAce
     return true;
 }
 
+// The functions of ADVAPI32 that the access list needs, by name, in the
+// order of the fields of Advapi32 (one lookup loop is smaller than many).
+static const char *const securityNames[] = {
+    "AllocateAndInitializeSid", "OpenProcessToken", "GetTokenInformation", "GetLengthSid",
+    "InitializeAcl", "AddAccessAllowedAce", "GetAce", "InitializeSecurityDescriptor",
+    "SetSecurityDescriptorDacl",
+};
+struct Advapi32 {
+    decltype(&AllocateAndInitializeSid) allocateSid;
+    decltype(&OpenProcessToken) openToken;
+    decltype(&GetTokenInformation) tokenInfo;
+    decltype(&GetLengthSid) sidLength;
+    decltype(&InitializeAcl) initAcl;
+    decltype(&AddAccessAllowedAce) add;
+    decltype(&GetAce) get;
+    decltype(&InitializeSecurityDescriptor) initSd;
+    decltype(&SetSecurityDescriptorDacl) setDacl;
+};
+
 static bool MakeSecurity(FolderSecurity *s)
 {
-    HMODULE a = Advapi();
-    auto allocateSid = Lookup<decltype(&AllocateAndInitializeSid)>(a, "AllocateAndInitializeSid");
-    auto openToken = Lookup<decltype(&OpenProcessToken)>(a, "OpenProcessToken");
-    auto tokenInfo = Lookup<decltype(&GetTokenInformation)>(a, "GetTokenInformation");
-    auto sidLength = Lookup<decltype(&GetLengthSid)>(a, "GetLengthSid");
-    auto initAcl = Lookup<decltype(&InitializeAcl)>(a, "InitializeAcl");
-    auto add = Lookup<decltype(&AddAccessAllowedAce)>(a, "AddAccessAllowedAce");
-    auto get = Lookup<decltype(&GetAce)>(a, "GetAce");
-    auto initSd = Lookup<decltype(&InitializeSecurityDescriptor)>(a, "InitializeSecurityDescriptor");
-    auto setDacl = Lookup<decltype(&SetSecurityDescriptorDacl)>(a, "SetSecurityDescriptorDacl");
+    HMODULE module = Advapi();
+    Advapi32 api;
+    FARPROC *slots = reinterpret_cast<FARPROC *>(&api);
+    static_assert(sizeof api == sizeof securityNames, "one name per function");
+    for (size_t i = 0; i < sizeof securityNames / sizeof *securityNames; i++)
+        if (!module || !(slots[i] = GetProcAddress(module, securityNames[i])))
+            return false;
+    auto allocateSid = api.allocateSid;
+    auto openToken = api.openToken;
+    auto tokenInfo = api.tokenInfo;
+    auto sidLength = api.sidLength;
+    auto initAcl = api.initAcl;
+    auto add = api.add;
+    auto get = api.get;
+    auto initSd = api.initSd;
+    auto setDacl = api.setDacl;
     typedef BOOL(WINAPI * ControlProc)(PSECURITY_DESCRIPTOR, SECURITY_DESCRIPTOR_CONTROL,
                                        SECURITY_DESCRIPTOR_CONTROL);
-    auto setControl = Lookup<ControlProc>(a, "SetSecurityDescriptorControl");
-    if (!allocateSid || !openToken || !tokenInfo || !sidLength || !initAcl || !add || !get ||
-        !initSd || !setDacl)
-        return false;
+    auto setControl = Lookup<ControlProc>(module, "SetSecurityDescriptorControl");
 
     SID_IDENTIFIER_AUTHORITY nt = SECURITY_NT_AUTHORITY;
     if (!allocateSid(&nt, 1, SECURITY_LOCAL_SYSTEM_RID, 0, 0, 0, 0, 0, 0, 0, &s->system) ||
@@ -116,7 +138,8 @@ static bool MakeSecurity(FolderSecurity *s)
                      0, 0, &s->admins))
         return false;
     HANDLE token;
-    if (!openToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+    // The current process's pseudo-handle, as GetCurrentProcess gives it.
+    if (!openToken(reinterpret_cast<HANDLE>(-1), TOKEN_QUERY, &token))
         return false;
     DWORD size = 0;
     BOOL got = tokenInfo(token, TokenUser, s->user, sizeof s->user, &size);
@@ -157,8 +180,8 @@ bool MakeFolder()
     char *path = Stub.szFolder;
     const int32_t capacity = sizeof Stub.szFolder;
     int32_t base = TempFolder(path, capacity);
-    // The name and the longest name in the table must fit after it.
-    if (base == 0 || base > capacity - 24 - PAYLOAD_MAX_NAME - 1)
+    // Its own name must fit after it; each file's path is checked as made.
+    if (base == 0 || base > capacity - 24)
         return false;
     FolderSecurity security = {};
     SECURITY_ATTRIBUTES *attributes = nullptr;

@@ -14,15 +14,17 @@ StubState Stub;
 
 typedef BOOL(WINAPI *DllDirectoriesProc)(DWORD);
 
+// Pages straight from the system, zero-filled: a run makes a handful of
+// allocations (the decoder's, the file table's), never small ones in bulk.
 void *StubAllocate(size_t size)
 {
-    return HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, size);
+    return VirtualAlloc(nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
 }
 
 void StubRelease(void *block)
 {
     if (block)
-        HeapFree(GetProcessHeap(), 0, block);
+        VirtualFree(block, 0, MEM_RELEASE);
 }
 
 // Nothing is ever loaded from this program's folder, where a download
@@ -172,7 +174,6 @@ static int RunInstaller()
     }
     OpenRunLog(Stub.installer.name, static_cast<int32_t>(Stub.installer.nameLength));
     if (!started) {
-        SetLastError(error);
         LogLine(IDS_LOG_STUB_FAILED, path, static_cast<unsigned long>(error));
         Refuse(IDS_STUB_CANTRUN, path);
         return STUB_NOT_STARTED;
@@ -191,7 +192,7 @@ static int Install()
     KoText(Stub.header.unpackedSize, true, size, sizeof size);
     LogLine(IDS_LOG_STUB_CHECKED, static_cast<unsigned long>(Stub.header.fileCount), size);
     if (!MakeFolder()) {
-        LogMessage(IDS_LOG_STUB_FAILED, Stub.szFolder);
+        LogLine(IDS_LOG_STUB_FAILED, Stub.szFolder, static_cast<unsigned long>(GetLastError()));
         return Refuse(IDS_STUB_CANTMAKE, Stub.szFolder);
     }
     LogMessage(IDS_LOG_STUB_FOLDER, Stub.szFolder);

@@ -29,24 +29,24 @@ void StartProgress()
         return;
     Stub.startTick = GetTickCount();
     Stub.shownPercent = -1;
-    Stub.hbrBar = CreateSolidBrush(RGB(0, 0, 255));
     Stub.hwndProgress = CreateDialogParamA(Globals.hInstance, MAKEINTRESOURCEA(IDD_STUB_PROGRESS),
                                            nullptr, ProgressDlgProc, 0);
 }
 
-// Blue up to the share done, white after it.
+// The selection colour up to the share done, the window colour after it:
+// system brushes, so that the program needs no GDI32 of its own.
 static void DrawBar(int32_t percent)
 {
     HWND bar = GetDlgItem(Stub.hwndProgress, IDC_STUB_BAR);
     RECT rc;
     if (!bar || !GetClientRect(bar, &rc))
         return;
-    int32_t w = static_cast<int32_t>(static_cast<int64_t>(rc.right) * percent / 100);
+    RECT done = rc;
+    done.right = rc.right * percent / 100;
+    rc.left = done.right;
     HDC dc = GetDC(bar);
-    HGDIOBJ old = SelectObject(dc, Stub.hbrBar);
-    PatBlt(dc, 0, 0, w, rc.bottom, PATCOPY);
-    PatBlt(dc, w, 0, rc.right - w, rc.bottom, WHITENESS);
-    SelectObject(dc, old);
+    FillRect(dc, &done, reinterpret_cast<HBRUSH>(COLOR_HIGHLIGHT + 1));
+    FillRect(dc, &rc, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
     ReleaseDC(bar, dc);
 }
 
@@ -54,23 +54,26 @@ void ShowProgress(uint64_t done)
 {
     if (!Stub.hwndProgress)
         return;
+    // No text is typed here: the dialog manager's keys are all it takes.
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-        if (!IsDialogMessageA(Stub.hwndProgress, &msg)) {
-            TranslateMessage(&msg);
+        if (!IsDialogMessageA(Stub.hwndProgress, &msg))
             DispatchMessageA(&msg);
-        }
-    if (!IsWindowVisible(Stub.hwndProgress)) {
+    if (Stub.shownPercent < 0) {
         if (GetTickCount() - Stub.startTick < SHOW_AFTER_MS)
             return;
         ShowWindow(Stub.hwndProgress, SW_SHOW);
-        UpdateWindow(Stub.hwndProgress);
     }
+    // In 1/65536ths of the whole first: a bar needs no 64-bit division.
     uint64_t total = Stub.header.unpackedSize;
-    int32_t percent = total ? static_cast<int32_t>(done * 100 / total) : 100;
+    uint32_t shift = 0;
+    while ((total >> shift) > 0xFFFF)
+        shift++;
+    uint32_t whole = static_cast<uint32_t>(total >> shift);
+    uint32_t part = static_cast<uint32_t>(done >> shift);
+    int32_t percent = whole ? static_cast<int32_t>(part * 100 / whole) : 100;
     if (percent > 100)
         percent = 100;
-    // The first drawing comes after the control has painted itself blank.
     if (percent != Stub.shownPercent) {
         DrawBar(percent);
         Stub.shownPercent = percent;
@@ -82,7 +85,4 @@ void EndProgress()
     if (Stub.hwndProgress)
         DestroyWindow(Stub.hwndProgress);
     Stub.hwndProgress = nullptr;
-    if (Stub.hbrBar)
-        DeleteObject(Stub.hbrBar);
-    Stub.hbrBar = nullptr;
 }

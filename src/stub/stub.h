@@ -48,9 +48,8 @@ struct StubState {
 
     // Progress (interactive only)
     HWND hwndProgress;
-    HBRUSH hbrBar;
     DWORD startTick;
-    int32_t shownPercent;
+    int32_t shownPercent;          // -1 until the window is shown
     int32_t cancelled;
 };
 
@@ -76,7 +75,7 @@ void StartProgress();
 void ShowProgress(uint64_t done);
 void EndProgress();
 
-// Memory from the process heap.
+// Zero-filled memory from the system.
 void *StubAllocate(size_t size);
 void StubRelease(void *block);
 
