@@ -16,12 +16,8 @@ typedef BOOLEAN(WINAPI *GenRandomProc)(PVOID, ULONG);
 static HMODULE Advapi()
 {
     static HMODULE module;
-    if (module)
-        return module;
-    char path[MAX_PATH];
-    UINT length = GetSystemDirectoryA(path, sizeof path);
-    if (length > 0 && length < sizeof path && JoinPath(path, sizeof path, path, "advapi32.dll"))
-        module = LoadLibraryA(path);
+    if (!module)
+        module = SystemLibrary("advapi32.dll");
     return module;
 }
 

@@ -28,9 +28,9 @@ void StubRelease(void *block)
 }
 
 // Nothing is ever loaded from this program's folder, where a download
-// lands beside whatever else was downloaded. Systems without the function
-// (Windows 95, NT 4, Wine) load only what the program imports, all of it
-// system DLLs that the system keeps to its own folder.
+// lands beside whatever else was downloaded: only from the system folder,
+// and by full path (system.cpp). Systems without the function (Windows 95,
+// NT 4) keep the DLLs that the system DLLs need to their own folder.
 static void LimitDllSearch()
 {
     HMODULE kernel = GetModuleHandleA("KERNEL32.DLL");
@@ -215,6 +215,8 @@ static int Install()
 int StubMain()
 {
     LimitDllSearch();
+    if (!BindUser32())
+        return STUB_NOT_STARTED;
     Globals.hInstance = GetModuleHandleA(nullptr);
     Globals.osVersion.dwOSVersionInfoSize = sizeof Globals.osVersion;
     GetVersionExA(&Globals.osVersion);

@@ -55,6 +55,11 @@ struct StubState {
 
 extern StubState Stub;
 
+// system.cpp: a system DLL by its full path; USER32's functions bound
+// (false when one is missing: nothing can be shown then).
+HMODULE SystemLibrary(const char *name);
+bool BindUser32();
+
 // image.cpp: the own file mapped and its payload checked whole.
 bool MapSelf();
 PayloadStatus CheckPayload();
