@@ -11,6 +11,17 @@
 typedef DWORD(WINAPI *TempPathProc)(DWORD, LPSTR);
 typedef BOOLEAN(WINAPI *GenRandomProc)(PVOID, ULONG);
 
+// A system DLL by its full path in the system folder.
+HMODULE SystemLibrary(const char *name)
+{
+    char path[MAX_PATH];
+    UINT length = GetSystemDirectoryA(path, sizeof path);
+    // A cut path could name another library: none is loaded then.
+    if (length == 0 || length >= sizeof path || !JoinPath(path, sizeof path, path, name))
+        return nullptr;
+    return LoadLibraryA(path);
+}
+
 // ADVAPI32 from the system folder by its full path: the security and random
 // functions are looked up there, since Windows 95 lacks some of them.
 static HMODULE Advapi()
@@ -62,17 +73,6 @@ static int32_t TempFolder(char *path, int32_t capacity)
     return path[n - 1] == '\\' ? n : 0;
 }
 
-// Full access for SYSTEM and Administrators, reading and running for the
-// user, inherited by every folder and file made inside; nothing inherited
-// from the temporary folder. The buffers are the caller's.
-struct FolderSecurity {
-    SECURITY_DESCRIPTOR descriptor;
-    SECURITY_ATTRIBUTES attributes;
-    BYTE acl[512];
-    BYTE user[256];
-    PSID system, admins;
-};
-
 static bool AddAce(PACL acl, DWORD mask, PSID sid, decltype(&AddAccessAllowedAce) add,
                    decltype(&GetAce) get)
 {
@@ -106,7 +106,7 @@ struct Advapi32 {
     decltype(&SetSecurityDescriptorDacl) setDacl;
 };
 
-static bool MakeSecurity(FolderSecurity *s)
+bool MakeFolderSecurity(FolderSecurity *s)
 {
     HMODULE module = Advapi();
     Advapi32 api;
@@ -162,7 +162,7 @@ static bool MakeSecurity(FolderSecurity *s)
     return true;
 }
 
-static void FreeSids(FolderSecurity *s)
+void FreeFolderSecurity(FolderSecurity *s)
 {
     auto freeSid = Lookup<decltype(&FreeSid)>(Advapi(), "FreeSid");
     if (freeSid && s->system)
@@ -183,7 +183,7 @@ bool MakeFolder()
     SECURITY_ATTRIBUTES *attributes = nullptr;
     bool ok = true;
     if (PlatformId() == VER_PLATFORM_WIN32_NT) {
-        ok = MakeSecurity(&security);
+        ok = MakeFolderSecurity(&security);
         attributes = &security.attributes;
     }
     // Another name when one is taken; a run of taken names is no accident.
@@ -207,7 +207,7 @@ bool MakeFolder()
         else if (GetLastError() != ERROR_ALREADY_EXISTS)
             ok = false;
     }
-    FreeSids(&security);
+    FreeFolderSecurity(&security);
     if (!Stub.folderMade) {
         path[base] = '\0';
         return false;

@@ -64,13 +64,9 @@ void ShowProgress(uint64_t done)
             return;
         ShowWindow(Stub.hwndProgress, SW_SHOW);
     }
-    // In 1/65536ths of the whole first: a bar needs no 64-bit division.
-    uint64_t total = Stub.header.unpackedSize;
-    uint32_t shift = 0;
-    while ((total >> shift) > 0xFFFF)
-        shift++;
-    uint32_t whole = static_cast<uint32_t>(total >> shift);
-    uint32_t part = static_cast<uint32_t>(done >> shift);
+    // In Ko: 32-bit arithmetic holds it up to 40 GB.
+    uint32_t whole = static_cast<uint32_t>(Stub.header.unpackedSize >> 10);
+    uint32_t part = static_cast<uint32_t>(done >> 10);
     int32_t percent = whole ? static_cast<int32_t>(part * 100 / whole) : 100;
     if (percent > 100)
         percent = 100;

@@ -55,9 +55,8 @@ struct StubState {
 
 extern StubState Stub;
 
-// system.cpp: a system DLL by its full path; USER32's functions bound
-// (false when one is missing: nothing can be shown then).
-HMODULE SystemLibrary(const char *name);
+// system.cpp: USER32's functions bound (false when one is missing:
+// nothing can be shown then).
 bool BindUser32();
 
 // image.cpp: the own file mapped and its payload checked whole.
@@ -65,8 +64,23 @@ bool MapSelf();
 PayloadStatus CheckPayload();
 void UnmapSelf();
 
-// folder.cpp: the extraction folder, made new and private; the file paths
-// inside it; the clean-up.
+// The extraction folder's access list (NT): full access for SYSTEM and
+// Administrators, reading and running for the user, inherited by every
+// folder and file made inside, nothing inherited from the temporary folder.
+struct FolderSecurity {
+    SECURITY_DESCRIPTOR descriptor;
+    SECURITY_ATTRIBUTES attributes;
+    BYTE acl[512];
+    BYTE user[256];
+    PSID system, admins;
+};
+
+bool MakeFolderSecurity(FolderSecurity *security);
+void FreeFolderSecurity(FolderSecurity *security);
+
+// folder.cpp: a system DLL by its full path; the extraction folder, made
+// new and private; the file paths inside it; the clean-up.
+HMODULE SystemLibrary(const char *name);
 bool MakeFolder();
 bool PathOf(const char *name, uint32_t nameLength, char *path, int32_t capacity);
 void RemoveAll();

@@ -1,19 +1,8 @@
-// The system DLLs beyond KERNEL32, loaded by their full path in the system
-// folder once the search is limited to it, and USER32's functions bound by
-// hand: the program imports KERNEL32 alone, so that nothing the system loads
-// for it at its start can come from the folder it was downloaded to.
+// USER32's functions bound by hand, from USER32 loaded by its full path
+// once the search is limited to the system folder: the program imports
+// KERNEL32 alone, so that nothing the system loads for it at its start can
+// come from the folder it was downloaded to.
 #include "stub.h"
-#include "text.h"
-
-HMODULE SystemLibrary(const char *name)
-{
-    char path[MAX_PATH];
-    UINT length = GetSystemDirectoryA(path, sizeof path);
-    // A cut path could name another library: none is loaded then.
-    if (length == 0 || length >= sizeof path || !JoinPath(path, sizeof path, path, name))
-        return nullptr;
-    return LoadLibraryA(path);
-}
 
 // The import slots that the compiler calls USER32 through, defined here
 // rather than by an import library and filled by BindUser32.

@@ -116,7 +116,7 @@ for version in win95 nt40 win10; do
     lines=$(grep -c -xF -e "Fichier unique : $DIST\\MORVANE.EXE ; ligne de commande : \"/S\"" \
         -e 'Installation terminée, code de sortie 0' <<<"$log")
     folder_line=$(grep '^Extraction dans : ' <<<"$log")
-    [ "$lines" = 2 ] && grep -qx 'Contenu vérifié : 5 fichiers, [0-9]* Ko' <<<"$log" &&
+    [ "$lines" = 2 ] && grep -qx 'Contenu vérifié : 6 fichiers, [0-9]* Ko' <<<"$log" &&
         [[ $folder_line =~ ^Extraction\ dans\ :\ (.*)\\MV[0-9A-F]{16}\\$ ]] &&
         [ "${BASH_REMATCH[1]}" = "$TEMP_WIN" ] &&
         [ "$(tail -1 <<<"$log")" = 'Fin, code de sortie 0' ] || fail "log: $log"
@@ -203,10 +203,10 @@ grep -qx 'Contenu incomplet ou endommagé ([0-9]*) : rien n.a été écrit' <<<"
     fail "no refusal in the log: $(log_of MORVANE.LOG)"
 cp "$ONE_UNIX/GOOD.BIN" "$good"
 
-scenario "while the installer waits in its dialog: its files cannot be written or deleted, the folder's access list; the installer killed: its exit code, nothing left"
+scenario "while the installer waits in its dialog: its files cannot be written or deleted; the installer killed: its exit code, nothing left"
 fresh
 versions win10
-wine "$DIST\\MORVANE.EXE" >"$ONE_UNIX/killed.log" 2>&1 &
+wine "$DIST\\MORVANE.EXE" "/LOG=$DIST\\killed.log" >/dev/null 2>&1 &
 stub=$!
 folder=""
 for _ in $(seq 1 300); do
@@ -225,17 +225,16 @@ else
         grep -qx 'write refused [0-9]*' <<<"$out" && grep -qx 'delete refused [0-9]*' <<<"$out" ||
             fail "$name: $out"
     done
-    ACL=$(wine "$PROBE" acl "$TEMP_WIN\\$folder" | tr -d '\r')
-    echo "access list of the extraction folder:"
-    echo "$ACL"
-    grep -qx 'allow S-1-5-18 10000000 03' <<<"$ACL" && grep -qx 'allow S-1-5-32-544 10000000 03' <<<"$ACL" &&
-        grep -qx 'allow S-1-5-[-0-9]* A0000000 03' <<<"$ACL" && [ "$(wc -l <<<"$ACL")" = 3 ] ||
-        fail "access list: $ACL"
+    # Wine keeps no access list given at creation (it reads back its default
+    # one): shown for the record, checked in the unit tests.
+    echo "access list of the extraction folder as read back:"
+    wine "$PROBE" acl "$TEMP_WIN\\$folder" | tr -d '\r'
 fi
 wine taskkill /F /IM INSTALL.EXE >/dev/null 2>&1
 status=0
 wait "$stub" || status=$?
-check "the killed installer's exit code passed through (got $status)" test "$status" -ne 0 -a "$status" -ne 3
+code=$(from_ansi <"$ONE_UNIX/killed.log" | tr -d '\r' | sed -n 's/.*Installation terminée, code de sortie //p')
+check "the killed installer's exit code ($code) is the one-file's ($status)" test "$code" = "$status"
 expect_temp_clean
 
 scenario "Annuler during a long extraction: the progress window, exit 2, nothing left"
