@@ -234,4 +234,5 @@ ms=$(median <<<"$short_ms")
 echo "start-up to the DIRECTORY dialog, 10,000-line script, ms:$long_ms"
 echo "start-up to the DIRECTORY dialog, empty script, ms:$short_ms"
 echo "median start-up: 10,000-line script $(seconds "$ml"), empty script $(seconds "$ms")"
+"$(dirname "$0")/bench_onefile.sh" "$build"
 rm -rf "$bench_unix" "$installed"

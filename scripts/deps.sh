@@ -5,7 +5,7 @@ set -euo pipefail
 
 need_pkgs=(g++ g++-mingw-w64-i686 wine wine32:i386 wine64 fonts-wine xvfb xauth x11-apps
            cmake ninja-build googletest clang libclang-rt-14-dev imagemagick make python3
-           dpkg-dev file unzip)
+           dpkg-dev file unzip lzma-dev openssl osslsigncode xz-utils)
 
 missing=()
 for p in "${need_pkgs[@]}"; do

@@ -31,7 +31,7 @@ fi
 (
     flock 9
     if [ ! -f "$out/build.ninja" ]; then
-        cmake -S "$root/tests/fuzz" -B "$out" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
+        cmake -S "$root/tests/fuzz" -B "$out" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
               -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$out/configure.log" 2>&1 ||
             { cat "$out/configure.log" >&2; exit 1; }
     fi

@@ -4,6 +4,7 @@
 #include "checkverb.h"
 #include "codepage.h"
 #include "files.h"
+#include "onefile.h"
 #include "pack.h"
 
 static const char szUsage[] =

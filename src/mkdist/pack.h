@@ -1,5 +1,4 @@
-// mkdist pack: a distribution folder as one self-extracting file, and
-// mkdist check of such a file.
+// mkdist pack: a distribution folder as one self-extracting file.
 #ifndef MKDIST_PACK_H
 #define MKDIST_PACK_H
 
@@ -17,14 +16,5 @@ struct PackOptions {
 // Checks the folder, signs its programs' copies, packs, signs the result.
 // Returns an exit status of checkverb.h.
 int RunPack(const PackOptions &options, const std::vector<std::string> &toolFolders);
-
-// Whether path is a file that starts as a program does ("MZ"): mkdist
-// check then judges it as a one-file distribution.
-bool LooksPacked(const std::string &path);
-
-// Checks a one-file distribution: the stub's image, the payload's header,
-// hash and table, the whole stream decoded to its exact size, then the
-// distribution it holds, unpacked into a scratch folder beside it.
-int RunCheckPacked(const std::string &path, const std::string &medium);
 
 #endif

@@ -22,9 +22,12 @@ build_with() {
 
 files() { (cd "$1" && find . -type f | sort); }
 samples=$(cd "$MORVANE_SOURCE" && find sample -type f)
+# The stub ships with the programs once the build makes it.
+stub=""
+[ -f "$MORVANE_BUILD/Stub.exe" ] && stub=Stub.exe
 layout() {
     printf '%s\n' ./bin/mkdist ./share/doc/morvane/README.md ./share/morvane/Install.exe \
-        ./share/morvane/Purgel.exe
+        ./share/morvane/Purgel.exe ${stub:+./share/morvane/$stub}
     printf './share/doc/morvane/%s\n' $samples
 }
 
@@ -50,7 +53,8 @@ build_with "$WORK/root/usr/bin/mkdist" out-deb
 mkdir zip
 (cd zip && unzip -q "$MORVANE_BUILD/$zip")
 check "the ZIP holds mkdist.exe with the programs, the README and the sample" \
-    test "$(files zip)" = "$(printf './%s\n' mkdist.exe Install.exe Purgel.exe README.md $samples | sort)"
+    test "$(files zip)" = "$(printf './%s\n' mkdist.exe Install.exe Purgel.exe $stub README.md $samples |
+        sort)"
 build_with "$WORK/zip/mkdist.exe" out-zip
 check "the SHA-256 list names both packages" \
     test "$(cut -d' ' -f3 "$MORVANE_BUILD/$sums")" = "$(printf '%s\n' "$deb" "$zip")"
