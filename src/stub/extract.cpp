@@ -5,8 +5,9 @@
 #include "state.h"
 #include "log.h"
 #include "unpack.h"
+#include "text.h"
 
-enum { OUTPUT_PIECE = 64 * 1024, INPUT_PIECE = 256 * 1024 };
+enum { OUTPUT_PIECE = 256 * 1024, INPUT_PIECE = 256 * 1024 };
 
 // The file being written and where the table walk stands.
 struct Cursor {
@@ -23,11 +24,21 @@ static void LogFailure(const char *path)
 }
 
 // The folders of a name below the extraction folder. They inherit its
-// access list; one already there was made for an earlier file.
+// access list; one already there was made for an earlier file. Files come
+// folder by folder: the last file's folder is not asked for again.
 static bool MakeParents(Cursor *c)
 {
+    static char made[MAX_PATH];
     char folder[MAX_PATH];
-    for (uint32_t length = 1; length < c->entry.nameLength; length++) {
+    uint32_t last = c->entry.nameLength;
+    while (last > 0 && c->entry.name[last - 1] != '\\')
+        last--;
+    if (last == 0 || !PathOf(c->entry.name, last, folder, sizeof folder))
+        return last == 0;
+    if (TextLength(made) == TextLength(folder) &&
+        ComparePrefix(made, folder, TextLength(folder)) == 0)
+        return true;
+    for (uint32_t length = 1; length < last; length++) {
         if (c->entry.name[length] != '\\')
             continue;
         if (!PathOf(c->entry.name, length, folder, sizeof folder))
@@ -37,6 +48,7 @@ static bool MakeParents(Cursor *c)
             return false;
         }
     }
+    PathOf(c->entry.name, last, made, sizeof made);
     return true;
 }
 
