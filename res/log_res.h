@@ -18,6 +18,7 @@
 #define IDS_LOG_WIN95        3012
 #define IDS_LOG_WINNT        3013
 #define IDS_LOG_DEST         3014
+/* These two are in res/logtexts.rc: the one-file program writes them too. */
 #define IDS_LOG_SPACE        3015
 #define IDS_LOG_NOSPACEINFO  3016
 #define IDS_LOG_SHORT        3017

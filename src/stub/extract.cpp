@@ -15,6 +15,7 @@ struct Cursor {
     PayloadEntry entry;
     HANDLE file;                   // null past the last file
     uint64_t left;                 // bytes the file still needs
+    uint64_t done;                 // bytes written, all files
     char path[MAX_PATH];
 };
 
@@ -132,7 +133,12 @@ static bool WritePiece(Cursor *c, const uint8_t *bytes, size_t count)
         bytes += take;
         count -= take;
         c->left -= take;
+        c->done += take;
         if (c->left == 0 && (!HoldEntry(c) || !NextFile(c)))
+            return false;
+        // Per file too: many small files take long with few pieces decoded.
+        ShowProgress(c->done);
+        if (Stub.cancelled)
             return false;
     }
     return true;
@@ -153,7 +159,6 @@ static bool Decode(Unpacker *unpacker, uint8_t *output, Cursor *c)
 {
     const uint8_t *in = Stub.pStream;
     uint64_t inLeft = Stub.header.packedSize;
-    uint64_t done = 0;
     for (;;) {
         size_t inLength = INPUT_PIECE;
         if (inLeft < inLength)
@@ -166,8 +171,7 @@ static bool Decode(Unpacker *unpacker, uint8_t *output, Cursor *c)
             return false;
         if (!WritePiece(c, output, outLength))
             return false;
-        done += outLength;
-        ShowProgress(done);
+        ShowProgress(c->done);
         if (Stub.cancelled)
             return false;
         if (status == UNPACK_DONE)

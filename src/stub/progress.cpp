@@ -5,7 +5,7 @@
 #include "state.h"
 #include "stub_res.h"
 
-enum { SHOW_AFTER_MS = 500 };
+enum { SHOW_AFTER_MS = 500, LOOK_EVERY_MS = 50 };
 
 static INT_PTR CALLBACK ProgressDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 {
@@ -52,15 +52,19 @@ static void DrawBar(int32_t percent)
 
 void ShowProgress(uint64_t done)
 {
-    if (!Stub.hwndProgress)
+    // Called per file and per piece decoded; the messages are looked at a
+    // few times a second, which keeps the window alive and costs nothing.
+    DWORD now = GetTickCount();
+    if (!Stub.hwndProgress || now - Stub.lastLook < LOOK_EVERY_MS)
         return;
+    Stub.lastLook = now;
     // No text is typed here: the dialog manager's keys are all it takes.
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
         if (!IsDialogMessageA(Stub.hwndProgress, &msg))
             DispatchMessageA(&msg);
     if (Stub.shownPercent < 0) {
-        if (GetTickCount() - Stub.startTick < SHOW_AFTER_MS)
+        if (now - Stub.startTick < SHOW_AFTER_MS)
             return;
         ShowWindow(Stub.hwndProgress, SW_SHOW);
     }

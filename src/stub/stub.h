@@ -49,6 +49,7 @@ struct StubState {
     // Progress (interactive only)
     HWND hwndProgress;
     DWORD startTick;
+    DWORD lastLook;                // when the messages were last looked at
     int32_t shownPercent;          // -1 until the window is shown
     int32_t cancelled;
 };
