@@ -11,6 +11,8 @@ LINKINFO="$MORVANE_BUILD/linkinfo.exe"
 TEMP_UNIX=$(unix_path "$(cut -d'\' -f1-3 <<<"$PROGRAMS")\Temp")
 TEMP_WIN="$(cut -d'\' -f1-3 <<<"$PROGRAMS")\\Temp"
 [ -d "$TEMP_UNIX" ] || { echo "no temporary folder at $TEMP_UNIX"; exit 1; }
+# What a run cut short by a failed scenario (the robot kills the program) left.
+rm -rf "$TEMP_UNIX"/MV*
 DEST="$PF\\Morvane"
 DEST_UNIX=$(unix_path "$DEST")
 
@@ -180,6 +182,15 @@ else
     unmount_small
 fi
 
+scenario "Win32s: refused in French, exit 3, nothing written"
+fresh
+run win31 <<<'box OK'
+expect <<'EOF2'
+box "Install" error OK: Ce fichier demande Windows 95 ou NT. Sous Windows 3.1, installez à partir de la distribution en répertoire (disquettes ou CD).
+exit 3
+EOF2
+expect_temp_clean
+
 scenario "a truncated file, a file with one byte changed: refused in French, exit 3, nothing written"
 good="$ONE_UNIX/MORVANE.EXE"
 cp "$good" "$ONE_UNIX/GOOD.BIN"
@@ -210,7 +221,7 @@ wine "$DIST\\MORVANE.EXE" "/LOG=$DIST\\killed.log" >/dev/null 2>&1 &
 stub=$!
 folder=""
 for _ in $(seq 1 300); do
-    folder=$(cd "$TEMP_UNIX" && ls -d MV* 2>/dev/null | head -1)
+    folder=$(cd "$TEMP_UNIX" && ls -d MV* 2>/dev/null | grep -vxF "$TEMP_BEFORE" | head -1)
     [ -n "$folder" ] && wine tasklist 2>/dev/null | grep -qi '^install\.exe' && break
     sleep 0.1
 done
