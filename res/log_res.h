@@ -18,6 +18,7 @@
 #define IDS_LOG_WIN95        3012
 #define IDS_LOG_WINNT        3013
 #define IDS_LOG_DEST         3014
+/* These two are in res/logtexts.rc: the one-file program writes them too. */
 #define IDS_LOG_SPACE        3015
 #define IDS_LOG_NOSPACEINFO  3016
 #define IDS_LOG_SHORT        3017
@@ -41,5 +42,16 @@
 
 /* The uninstaller (res/purgel.rc) */
 #define IDS_LOG_PURGEL_START 3030
+
+/* The one-file program (res/stub.rc) */
+#define IDS_LOG_STUB_START   3080
+#define IDS_LOG_STUB_CHECKED 3081
+#define IDS_LOG_STUB_DAMAGED 3082
+#define IDS_LOG_STUB_SHORT   3084
+#define IDS_LOG_STUB_FOLDER  3085
+#define IDS_LOG_STUB_RUN     3086
+#define IDS_LOG_STUB_CHILD   3087
+#define IDS_LOG_STUB_FAILED  3088
+#define IDS_LOG_STUB_LATER   3089
 
 #endif

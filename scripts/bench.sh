@@ -312,4 +312,38 @@ echo "start-up to the DIRECTORY dialog, 10,000-line script, ms:$long_ms"
 echo "start-up to the DIRECTORY dialog, empty script, ms:$short_ms"
 echo "median start-up: 10,000-line script $(seconds "$ml"), empty script $(seconds "$ms")"
 "$(dirname "$0")/bench_onefile.sh" "$build"
+
+# The one-file's unattended run against the folder's it was packed from
+# (bench_onefile.sh leaves both) and xz -dc of the same data: the one-file
+# should cost at most the folder's run plus 1.2 times the decompression.
+# The three take turns, run after run; medians of the runs.
+onefile_runs() {
+    local work="$build/bench-onefile" dest="$WINEPREFIX/drive_c/benchone"
+    local work_win="Z:${work//\//\\}" one=() folder=() unxz=() start i
+    for i in $(seq 1 "$runs"); do
+        rm -rf "$dest"
+        start=$(now)
+        wine "$work_win\\ONE.EXE" /S '/D=C:\benchone' >/dev/null 2>&1 </dev/null ||
+            { echo "bench: the one-file's run failed" >&2; exit 1; }
+        one+=($(( ($(now) - start) / 1000000 )))
+        diff -rq "$work/dist/PROGRAMS" "$dest/PROGRAMS" >/dev/null ||
+            { echo "bench: the one-file installed other files" >&2; exit 1; }
+        rm -rf "$dest"
+        start=$(now)
+        wine "$work_win\\dist\\SETUP.EXE" /S '/D=C:\benchone' >/dev/null 2>&1 </dev/null ||
+            { echo "bench: the folder's run failed" >&2; exit 1; }
+        folder+=($(( ($(now) - start) / 1000000 )))
+        start=$(now)
+        xz -dc "$work/dist.tar.xz" >/dev/null
+        unxz+=($(( ($(now) - start) / 1000000 )))
+    done
+    rm -rf "$dest"
+    local o f x
+    o=$(median <<<"${one[*]}") f=$(median <<<"${folder[*]}") x=$(median <<<"${unxz[*]}")
+    echo "the one-file's /S run, medians of $runs runs (ms: one-file ${one[*]}; folder ${folder[*]}; xz -dc ${unxz[*]}):"
+    awk -v o="$o" -v f="$f" -v x="$x" 'BEGIN {
+        printf "  one-file /S %.2f s, folder /S %.2f s, xz -dc %.2f s\n", o / 1000, f / 1000, x / 1000
+        printf "  one-file - folder = %.2f s = %.2f x xz -dc (goal: at most 1.2)\n", (o - f) / 1000, (o - f) / x }'
+}
+onefile_runs
 rm -rf "$bench_unix" "$installed"

@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Draws the installer's icon (a blue box with a yellow arrow going into it)
 and writes res/install.ico: a 32x32 and a 16x16 image, 16 colours each.
-The output depends on nothing but this file, so it can be made again."""
+With --large-only, the 32x32 image alone (res/stub.ico: the one-file
+program, whose every byte counts, lets the system shrink it for its small
+views). The output depends on nothing but this file, so it can be made
+again."""
 import struct, sys
 
 # The standard 16-colour palette, as (blue, green, red, 0) quads.
@@ -54,8 +57,8 @@ def image(n):
         andm += line
     return header + pal + bytes(xor) + bytes(andm)
 
-def main(path):
-    images = [(32, image(32)), (16, image(16))]
+def main(path, large_only=False):
+    images = [(32, image(32))] if large_only else [(32, image(32)), (16, image(16))]
     out = struct.pack('<HHH', 0, 1, len(images))
     offset = 6 + 16 * len(images)
     for n, data in images:
@@ -66,4 +69,7 @@ def main(path):
         f.write(out)
 
 if __name__ == '__main__':
-    main(sys.argv[1] if len(sys.argv) > 1 else 'res/install.ico')
+    args = sys.argv[1:]
+    large_only = '--large-only' in args
+    args = [a for a in args if a != '--large-only']
+    main(args[0] if args else 'res/install.ico', large_only)

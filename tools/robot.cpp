@@ -93,6 +93,7 @@
 // while another action (or the end) is awaited is unexpected. The COPY
 // dialog is modeless and may come and go unrecorded.
 #include <windows.h>
+#include <tlhelp32.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -215,20 +216,52 @@ Kind KindOf(HWND hwnd)
     return K_NONE;
 }
 
+// The program started and the processes it started (the installer that a
+// one-file program runs): the user sees them as one.
+std::vector<DWORD> OwnProcesses()
+{
+    std::vector<DWORD> pids{ R.pi.dwProcessId };
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return pids;
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
+        if (entry.th32ParentProcessID == R.pi.dwProcessId)
+            pids.push_back(entry.th32ProcessID);
+    CloseHandle(snapshot);
+    return pids;
+}
+
+bool OwnProcess(DWORD pid, const std::vector<DWORD> &pids)
+{
+    for (DWORD p : pids)
+        if (p == pid)
+            return true;
+    return false;
+}
+
+struct Collect {
+    std::vector<DWORD> pids;
+    std::vector<HWND> list;
+};
+
 BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM param)
 {
+    Collect *collect = reinterpret_cast<Collect *>(param);
     DWORD pid = 0;
     GetWindowThreadProcessId(hwnd, &pid);
-    if (pid == R.pi.dwProcessId && IsWindowVisible(hwnd))
-        reinterpret_cast<std::vector<HWND> *>(param)->push_back(hwnd);
+    if (IsWindowVisible(hwnd) && OwnProcess(pid, collect->pids))
+        collect->list.push_back(hwnd);
     return TRUE;
 }
 
 std::vector<HWND> Windows()
 {
-    std::vector<HWND> list;
-    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&list));
-    return list;
+    Collect collect;
+    collect.pids = OwnProcesses();
+    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&collect));
+    return collect.list;
 }
 
 void SaveScreen(const char *kind)
@@ -887,7 +920,9 @@ void WaitExit()
 
 void CALLBACK OnShowEvent(HWINEVENTHOOK, DWORD, HWND hwnd, LONG object, LONG, DWORD, DWORD)
 {
-    if (object == OBJID_WINDOW && hwnd && !(GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD))
+    DWORD pid = 0;
+    if (object == OBJID_WINDOW && hwnd && !(GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD) &&
+        GetWindowThreadProcessId(hwnd, &pid) && OwnProcess(pid, OwnProcesses()))
         R.shown.push_back(hwnd);
 }
 
@@ -897,7 +932,7 @@ void CALLBACK OnShowEvent(HWINEVENTHOOK, DWORD, HWND hwnd, LONG object, LONG, DW
 void WatchNoWindows()
 {
     HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_SHOW, EVENT_OBJECT_SHOW, nullptr,
-                                         OnShowEvent, R.pi.dwProcessId, 0,
+                                         OnShowEvent, 0, 0,
                                          WINEVENT_OUTOFCONTEXT);
     DWORD start = GetTickCount();
     for (;;) {
