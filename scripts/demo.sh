@@ -38,6 +38,15 @@ seq 1 2000000 | head -c 8388608 >"$source_dir/DONNEES.DAT"
     --link 'Lisez-moi.lnk=%\LISEZMOI.TXT,Lisez-moi de Morvane,%\LISEZMOI.TXT,0' \
     --link "Guide.lnk=%\\AIDE\\GUIDE.TXT,Guide de l'utilisateur de Morvane,%\\AIDE\\GUIDE.TXT,0"
 
+# The same distribution as the one file to download, packed before any run
+# leaves a file in the folder.
+version=$("$build/mkdist" --version | sed 's/^mkdist //')
+one_unix="$WINEPREFIX/drive_c/demo-one/MORVANE-$version.EXE"
+one="C:\\demo-one\\MORVANE-$version.EXE"
+rm -rf "$(dirname "$one_unix")"
+mkdir -p "$(dirname "$one_unix")"
+"$build/mkdist" pack "$dist_unix" "$one_unix"
+
 # A fresh start: no earlier installation of the product.
 programs="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"
 dest_unix="$WINEPREFIX/drive_c/Program Files/Morvane"
@@ -140,7 +149,23 @@ else
 fi
 echo "demo: what remains of the product after its removal:"
 show_product
-echo "demo: distribution: $dist_unix"
+# The one file, run unattended: it checks itself, extracts the distribution
+# into a private temporary folder, runs the installer, cleans up and returns
+# the installer's exit code; then the registered quiet removal.
+echo "demo: the one-file download, $one /S"
+status=0
+wine "$one" /S >>"$build/demo.log" 2>&1 </dev/null || status=$?
+echo "demo: its exit code: $status; installed product:"
+show_product
+command=$(reg_text "$UNINSTALL" QuietUninstallString)
+if [ -n "$command" ]; then
+    echo "demo: the quiet removal, $command"
+    status=0
+    wine "${command%% /*}" "/${command#* /}" >>"$build/demo.log" 2>&1 </dev/null || status=$?
+    echo "demo: its exit code: $status; what remains:"
+    show_product
+fi
+echo "demo: distribution: $dist_unix; as one file: $one_unix"
 if [ "$interactive" = 0 ]; then
     echo "demo: screenshots: $shots_unix"
     ls "$shots_unix" | sed 's/^/  /'
