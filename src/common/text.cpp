@@ -118,3 +118,21 @@ int32_t TextLength(const char *text)
     return n;
 }
 
+
+const char *AfterProgramName(const char *commandLine)
+{
+    const char *p = commandLine;
+    if (*p == '"') {
+        p++;
+        while (*p != '\0' && *p != '"')
+            p++;
+        if (*p == '"')
+            p++;
+    } else {
+        while (*p != '\0' && *p != ' ' && *p != '\t')
+            p++;
+    }
+    while (*p == ' ' || *p == '\t')
+        p++;
+    return p;
+}

@@ -40,4 +40,9 @@ int32_t TextToInt(const char *text);
 // Length of a NUL-terminated text, as a 32-bit count.
 int32_t TextLength(const char *text);
 
+// A command line's arguments: what follows the program's name, which comes
+// first, quoted or up to a blank, and the blanks after it (the text that the
+// C library's start-up hands to WinMain). A "/" in the name starts nothing.
+const char *AfterProgramName(const char *commandLine);
+
 #endif

@@ -47,6 +47,24 @@ static bool TakeValue(int argc, char **argv, int *i, std::string *value, bool *g
     return true;
 }
 
+// An option of a verb that takes one text, given at most once.
+struct TextOption {
+    const char *name;
+    std::string *value;
+    bool given;
+};
+
+// Takes argv[*i] when it names one of options: 1 taken, 0 not one of
+// them, -1 without its value or given twice.
+template <size_t N>
+static int TakeTextOption(int argc, char **argv, int *i, TextOption (&options)[N])
+{
+    for (TextOption &option : options)
+        if (std::string(argv[*i]) == option.name)
+            return TakeValue(argc, argv, i, option.value, &option.given) ? 1 : -1;
+    return 0;
+}
+
 static int Check(int argc, char **argv)
 {
     std::string medium = "A:\\", path;
@@ -75,28 +93,22 @@ static int Build(int argc, char **argv)
 {
     BuildOptions options;
     options.medium = "A:\\";
-    bool given[10] = {};
     std::string medium;
     PackOptions pack;
     std::vector<std::string> paths;
+    TextOption texts[] = {
+        {"--application", &options.application, false}, {"--title", &options.title, false},
+        {"--directory", &options.directory, false},     {"--group", &options.group, false},
+        {"--bitmap", &options.bitmap, false},           {"--installer", &options.installer, false},
+        {"--medium", &medium, false},                   {"--one-file", &pack.out, false},
+        {"--sign", &pack.sign, false},                  {"--stub", &pack.stub, false},
+    };
     for (int i = 2; i < argc; i++) {
         std::string arg = argv[i];
-        struct { const char *name; std::string *value; } texts[] = {
-            {"--application", &options.application}, {"--title", &options.title},
-            {"--directory", &options.directory},     {"--group", &options.group},
-            {"--bitmap", &options.bitmap},           {"--installer", &options.installer},
-            {"--medium", &medium},                   {"--one-file", &pack.out},
-            {"--sign", &pack.sign},                  {"--stub", &pack.stub},
-        };
-        bool known = false;
-        for (size_t t = 0; t < sizeof texts / sizeof texts[0]; t++) {
-            if (arg != texts[t].name)
-                continue;
-            known = true;
-            if (!TakeValue(argc, argv, &i, texts[t].value, &given[t]))
-                return Usage((arg + " needs one value, given once").c_str());
-        }
-        if (known)
+        int taken = TakeTextOption(argc, argv, &i, texts);
+        if (taken < 0)
+            return Usage((arg + " needs one value, given once").c_str());
+        if (taken > 0)
             continue;
         if (arg == "--link" && i + 1 >= argc)
             return Usage("--link needs one value");
@@ -134,23 +146,18 @@ static int Pack(int argc, char **argv)
 {
     PackOptions options;
     options.medium = "A:\\";
-    bool given[3] = {};
     std::string medium;
     std::vector<std::string> paths;
+    TextOption texts[] = {
+        {"--sign", &options.sign, false}, {"--stub", &options.stub, false},
+        {"--medium", &medium, false},
+    };
     for (int i = 2; i < argc; i++) {
         std::string arg = argv[i];
-        struct { const char *name; std::string *value; } texts[] = {
-            {"--sign", &options.sign}, {"--stub", &options.stub}, {"--medium", &medium},
-        };
-        bool known = false;
-        for (size_t t = 0; t < sizeof texts / sizeof texts[0]; t++) {
-            if (arg != texts[t].name)
-                continue;
-            known = true;
-            if (!TakeValue(argc, argv, &i, texts[t].value, &given[t]))
-                return Usage((arg + " needs one value, given once").c_str());
-        }
-        if (known)
+        int taken = TakeTextOption(argc, argv, &i, texts);
+        if (taken < 0)
+            return Usage((arg + " needs one value, given once").c_str());
+        if (taken > 0)
             continue;
         if (arg.compare(0, 2, "--") == 0)
             return Usage(("unknown option " + arg).c_str());
@@ -160,7 +167,7 @@ static int Pack(int argc, char **argv)
         return Usage("pack needs FOLDER and FILE.EXE");
     if (!medium.empty() && !Medium(medium, &options.medium))
         return Usage("--medium needs one folder, as DIR\\, shorter than 260 characters");
-    if (given[0] && options.sign.find("%1") == std::string::npos)
+    if (texts[0].given && options.sign.find("%1") == std::string::npos)
         return Usage("--sign needs a command with %1 for the file's path");
     options.folder = paths[0];
     options.out = paths[1];

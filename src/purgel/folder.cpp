@@ -24,28 +24,10 @@ static int32_t TrimBlanks(const char *text, int32_t length)
     return length;
 }
 
-// The command line after the program's name, which comes first, quoted or
-// up to a blank: a "/" in it is not one that starts the folder.
-static const char *AfterProgram(const char *commandLine)
-{
-    const char *p = commandLine;
-    if (*p == '"') {
-        p++;
-        while (*p != '\0' && *p != '"')
-            p++;
-        if (*p == '"')
-            p++;
-    } else {
-        while (*p != '\0' && !IsBlank(*p))
-            p++;
-    }
-    return p;
-}
-
 // The first "/" of the arguments; null when none.
 static const char *FirstSlash(const char *commandLine)
 {
-    const char *p = AfterProgram(commandLine);
+    const char *p = AfterProgramName(commandLine);
     while (*p != '\0' && *p != '/')
         p++;
     return *p == '/' ? p : nullptr;
@@ -76,7 +58,7 @@ static const char *AfterQuiet(const char *slash)
 // nothing may be shown, even when the rest cannot be taken.
 static bool HasQuietArgument(const char *commandLine)
 {
-    const char *p = AfterProgram(commandLine);
+    const char *p = AfterProgramName(commandLine);
     while (*p != '\0') {
         while (IsBlank(*p))
             p++;

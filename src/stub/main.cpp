@@ -41,25 +41,6 @@ static void LimitDllSearch()
         limit(LOAD_LIBRARY_SEARCH_SYSTEM32);
 }
 
-// The command line after the program's name, as the C library's start-up
-// hands it to WinMain: the installer reads the same text.
-static const char *SkipProgramName(const char *line)
-{
-    if (*line == '"') {
-        line++;
-        while (*line != '\0' && *line != '"')
-            line++;
-        if (*line == '"')
-            line++;
-    } else {
-        while (*line != '\0' && *line != ' ' && *line != '\t')
-            line++;
-    }
-    while (*line == ' ' || *line == '\t')
-        line++;
-    return line;
-}
-
 // The log the installer writes: /LOG= as given, else under /S the
 // temporary folder's file named after the program (name, nameLength).
 static void OpenRunLog(const char *name, int32_t nameLength)
@@ -220,7 +201,7 @@ int StubMain()
     Globals.hInstance = Shared.hInstance = GetModuleHandleA(nullptr);
     Globals.osVersion.dwOSVersionInfoSize = sizeof Globals.osVersion;
     GetVersionExA(&Globals.osVersion);
-    Stub.args = SkipProgramName(GetCommandLineA());
+    Stub.args = AfterProgramName(GetCommandLineA());
     // Only /S and /LOG= matter here; a wrong line is the installer's to refuse.
     char dest[MAX_PATH];
     ReadSwitches(Stub.args, &Shared.quiet, dest, sizeof dest, Stub.szLogPath,

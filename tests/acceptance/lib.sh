@@ -371,6 +371,31 @@ $LOG"
     done
 }
 
+# with_removal VALUE...: the uninstaller beside the installer, as
+# PURGEL.EXE, and its list PURGEL.LST: a [Fichiers] section of the values
+# given and of the list itself.
+with_removal() {
+    cp "$MORVANE_BUILD/Purgel.exe" "$DIST_UNIX/PURGEL.EXE"
+    printf '[Fichiers]\n' >"$DIST_UNIX/list.txt"
+    printf '%s\n' "$@" 'Liste=PURGEL.LST' >>"$DIST_UNIX/list.txt"
+    inf PURGEL.LST <"$DIST_UNIX/list.txt"
+    rm "$DIST_UNIX/list.txt"
+}
+
+# small_drive SIZE: a file system of SIZE (mount's size=), as drive M: at
+# $SMALL_UNIX; false when it cannot be mounted (the scenarios run as root).
+# unmount_small takes it away: scenarios call it from their EXIT trap too.
+SMALL_UNIX="$SUITE_UNIX/petit"
+DRIVE_LINK="$WINEPREFIX/dosdevices/m:"
+small_drive() {
+    mkdir -p "$SMALL_UNIX"
+    mount -t tmpfs -o size="$1" tmpfs "$SMALL_UNIX" && ln -sfn "$SMALL_UNIX" "$DRIVE_LINK"
+}
+unmount_small() {
+    rm -f "$DRIVE_LINK"
+    ! mountpoint -q "$SMALL_UNIX" || umount "$SMALL_UNIX"
+}
+
 check() {
     local what=$1
     shift

@@ -43,9 +43,7 @@ Lisez-moi.lnk=%\LISEZMOI.TXT,Lisez-moi de Morvane,%\LISEZMOI.TXT,0
 EOF2
     data_file LISEZMOI.TXT 3000
     data_file AIDE/GUIDE.TXT 200000
-    cp "$MORVANE_BUILD/Purgel.exe" "$DIST_UNIX/PURGEL.EXE"
-    printf '[Fichiers]\nLisez-moi=LISEZMOI.TXT\nGuide=AIDE\\GUIDE.TXT\nListe=PURGEL.LST\n' |
-        inf PURGEL.LST
+    with_removal 'Lisez-moi=LISEZMOI.TXT' 'Guide=AIDE\GUIDE.TXT'
     touch -m -d '2001-02-03 04:05:06' "$DIST_UNIX/LISEZMOI.TXT" "$DIST_UNIX/AIDE/GUIDE.TXT"
     if [ "${1:-}" = big ]; then
         # Many small files: the extraction lasts well over half a second.
@@ -144,8 +142,6 @@ expect <<<'exit 3'
 expect_temp_clean
 
 scenario "too little space: the installer's exit 4 passed through; the temporary folder's own check, exit 4"
-SMALL_UNIX="$SUITE_UNIX/petit"
-DRIVE_LINK="$WINEPREFIX/dosdevices/m:"
 # The user's TEMP and TMP, pointed at M: for a moment, then put back
 # ("TYPE DATA" as reg query gives them).
 environment() { wine reg query 'HKCU\Environment' /v "$1" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$1 *//p"; }
@@ -155,18 +151,15 @@ put_back() {
     [ -n "$2" ] && wine reg add 'HKCU\Environment' /v "$1" /t "${2%% *}" \
         /d "$(sed -E 's/^[A-Z_]+ +//' <<<"$2")" /f >/dev/null 2>&1
 }
-unmount_small() {
+put_all_back() {
     put_back TEMP "$SAVED_TEMP"
     put_back TMP "$SAVED_TMP"
-    rm -f "$DRIVE_LINK"
-    ! mountpoint -q "$SMALL_UNIX" || umount "$SMALL_UNIX"
+    unmount_small
 }
-trap unmount_small EXIT
-mkdir -p "$SMALL_UNIX"
-if ! mount -t tmpfs -o size=100k tmpfs "$SMALL_UNIX"; then
+trap put_all_back EXIT
+if ! small_drive 100k; then
     fail "cannot mount a small file system (the scenario runs as root)"
 else
-    ln -sfn "$SMALL_UNIX" "$DRIVE_LINK"
     fresh
     quiet_run win10 '/S /D=M:\Morvane'
     expect <<<'exit 4'
@@ -179,7 +172,7 @@ else
     check "nothing installed" test ! -e "$DEST_UNIX"
     grep -q '^Place insuffisante dans "M:\\" : rien n.a été extrait$' <<<"$(from_ansi <"$SMALL_UNIX/INSTALL.LOG" | tr -d '\r' | cut -c21-)" ||
         fail "no refusal in the log: $(cat "$SMALL_UNIX/INSTALL.LOG")"
-    unmount_small
+    put_all_back
 fi
 
 scenario "Win32s: refused in French, exit 3, nothing written"

@@ -17,8 +17,7 @@ OLDER="La version 99.0 de Morvane est installée. La remplacer par la version $V
 new_dist
 printf '[Install]\nApplication=Morvane\nTitre=%s\n[Fichiers]\n%s\n' "$TITLE" \
     $'Lisez-moi=LISEZMOI.TXT\nGros=GROS.DAT\nDésinstallation=%PURGEL.EXE\nListe=PURGEL.LST' | inf
-printf '[Fichiers]\nLisez-moi=LISEZMOI.TXT\nGros=GROS.DAT\nListe=PURGEL.LST\n' | inf PURGEL.LST
-cp "$MORVANE_BUILD/Purgel.exe" "$DIST_UNIX/PURGEL.EXE"
+with_removal 'Lisez-moi=LISEZMOI.TXT' 'Gros=GROS.DAT'
 mkdir -p "$DIST_UNIX/old"
 
 # first_install VERSION: a fresh installation into $HOME_DIR, kept in old/;

@@ -30,9 +30,7 @@ EOF2
     data_file MORVANE.DLL 500
     # A first installation's: a file already there would be logged "Remplacé".
     rm -f "$(unix_path "$WINDIR")/MORVANE.DLL"
-    cp "$MORVANE_BUILD/Purgel.exe" "$DIST_UNIX/PURGEL.EXE"
-    printf '[Fichiers]\nLisez-moi=LISEZMOI.TXT\nGuide=AIDE\\GUIDE.TXT\nListe=PURGEL.LST\n' |
-        inf PURGEL.LST
+    with_removal 'Lisez-moi=LISEZMOI.TXT' 'Guide=AIDE\GUIDE.TXT'
     # Old, distinct times, so that carried-over times show.
     local f
     for f in LISEZMOI.TXT AIDE/GUIDE.TXT MORVANE.DLL; do
@@ -289,18 +287,10 @@ check "nothing written" test ! -e "$(unix_path "$NOWHERE")" -a ! -e "$(unix_path
 expect_unregistered
 
 scenario "too little space (a 1 MB file system as drive M:): /S exit 4, nothing written; in the dialog the question, Non then Oui"
-SMALL_UNIX="$SUITE_UNIX/petit"
-DRIVE_LINK="$WINEPREFIX/dosdevices/m:"
-unmount_small() {
-    rm -f "$DRIVE_LINK"
-    ! mountpoint -q "$SMALL_UNIX" || umount "$SMALL_UNIX"
-}
 trap unmount_small EXIT
-mkdir -p "$SMALL_UNIX"
-if ! mount -t tmpfs -o size=1m tmpfs "$SMALL_UNIX"; then
+if ! small_drive 1m; then
     fail "cannot mount a small file system (the scenario runs as root)"
 else
-    ln -sfn "$SMALL_UNIX" "$DRIVE_LINK"
     new_dist
     inf <<'EOF2'
 [Install]

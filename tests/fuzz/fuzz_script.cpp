@@ -8,11 +8,7 @@
 
 #include "scan.h"
 
-#define CHECK(condition) \
-    do { \
-        if (!(condition)) \
-            abort(); \
-    } while (0)
+#include "fuzzcheck.h"
 
 static bool Blank(char c) { return c == ' ' || c == '\t'; }
 

@@ -13,11 +13,7 @@
 #include "text.h"
 #include "pathname.h"
 
-#define CHECK(condition) \
-    do { \
-        if (!(condition)) \
-            abort(); \
-    } while (0)
+#include "fuzzcheck.h"
 
 // Heap bytes of exactly the size asked for (none at all for 0).
 struct Bytes {
