@@ -65,6 +65,27 @@ static int TakeTextOption(int argc, char **argv, int *i, TextOption (&options)[N
     return 0;
 }
 
+// Reads a verb's arguments after its name: its one-text options, those
+// that `other` knows (it returns whether it took the argument) and the
+// paths. The exit status of a wrong line, else -1.
+template <size_t N, typename Other>
+static int ReadArguments(int argc, char **argv, TextOption (&texts)[N],
+                         std::vector<std::string> *paths, Other other)
+{
+    for (int i = 2; i < argc; i++) {
+        std::string arg = argv[i];
+        int taken = TakeTextOption(argc, argv, &i, texts);
+        if (taken < 0)
+            return Usage((arg + " needs one value, given once").c_str());
+        if (taken > 0 || other(arg, &i))
+            continue;
+        if (arg.compare(0, 2, "--") == 0)
+            return Usage(("unknown option " + arg).c_str());
+        paths->push_back(arg);
+    }
+    return -1;
+}
+
 static int Check(int argc, char **argv)
 {
     std::string medium = "A:\\", path;
@@ -103,24 +124,22 @@ static int Build(int argc, char **argv)
         {"--medium", &medium, false},                   {"--one-file", &pack.out, false},
         {"--sign", &pack.sign, false},                  {"--stub", &pack.stub, false},
     };
-    for (int i = 2; i < argc; i++) {
-        std::string arg = argv[i];
-        int taken = TakeTextOption(argc, argv, &i, texts);
-        if (taken < 0)
-            return Usage((arg + " needs one value, given once").c_str());
-        if (taken > 0)
-            continue;
-        if (arg == "--link" && i + 1 >= argc)
-            return Usage("--link needs one value");
+    bool linkValueMissing = false;
+    int status = ReadArguments(argc, argv, texts, &paths, [&](const std::string &arg, int *i) {
+        if (arg == "--link" && *i + 1 < argc)
+            options.links.push_back(argv[++*i]);
         else if (arg == "--link")
-            options.links.push_back(argv[++i]);
+            linkValueMissing = true;
         else if (arg == "--no-removal")
             options.removal = false;
-        else if (arg.compare(0, 2, "--") == 0)
-            return Usage(("unknown option " + arg).c_str());
         else
-            paths.push_back(arg);
-    }
+            return false;
+        return true;
+    });
+    if (status >= 0)
+        return status;
+    if (linkValueMissing)
+        return Usage("--link needs one value");
     if (paths.size() != 2)
         return Usage("build needs SOURCE and OUT");
     if (options.application.empty() || options.title.empty())
@@ -133,7 +152,7 @@ static int Build(int argc, char **argv)
         return Usage("--sign needs a command with %1 for the file's path");
     options.source = paths[0];
     options.out = paths[1];
-    int status = RunBuild(options, ToolFolders());
+    status = RunBuild(options, ToolFolders());
     if (status != EXIT_CLEAN || pack.out.empty())
         return status;
     pack.folder = options.out;
@@ -152,17 +171,11 @@ static int Pack(int argc, char **argv)
         {"--sign", &options.sign, false}, {"--stub", &options.stub, false},
         {"--medium", &medium, false},
     };
-    for (int i = 2; i < argc; i++) {
-        std::string arg = argv[i];
-        int taken = TakeTextOption(argc, argv, &i, texts);
-        if (taken < 0)
-            return Usage((arg + " needs one value, given once").c_str());
-        if (taken > 0)
-            continue;
-        if (arg.compare(0, 2, "--") == 0)
-            return Usage(("unknown option " + arg).c_str());
-        paths.push_back(arg);
-    }
+    int status = ReadArguments(argc, argv, texts, &paths, [](const std::string &, int *) {
+        return false;
+    });
+    if (status >= 0)
+        return status;
     if (paths.size() != 2)
         return Usage("pack needs FOLDER and FILE.EXE");
     if (!medium.empty() && !Medium(medium, &options.medium))

@@ -382,6 +382,41 @@ with_removal() {
     rm "$DIST_UNIX/list.txt"
 }
 
+# product_dist [EXE [GUIDE_BYTES]]: a removable distribution with two files
+# in two folders, a %-file and one link; PRODUCT_KO, the size the dialog
+# states.
+product_dist() {
+    new_dist "${1:-PROG.EXE}"
+    inf <<'EOF2'
+[Install]
+Application=Morvane
+Titre=Installation de Morvane
+Répertoire=C:\Morvane
+[Fichiers]
+Lisez-moi=LISEZMOI.TXT
+Guide=AIDE\GUIDE.TXT
+Bibliothèque=%MORVANE.DLL
+Désinstallation=%PURGEL.EXE
+Liste=PURGEL.LST
+[Groupe]
+Lisez-moi.lnk=%\LISEZMOI.TXT,Lisez-moi de Morvane,%\LISEZMOI.TXT,0
+EOF2
+    data_file LISEZMOI.TXT 3000
+    data_file AIDE/GUIDE.TXT "${2:-20000}"
+    data_file MORVANE.DLL 500
+    # A first installation's: a file already there would be logged "Remplacé".
+    rm -f "$(unix_path "$WINDIR")/MORVANE.DLL"
+    with_removal 'Lisez-moi=LISEZMOI.TXT' 'Guide=AIDE\GUIDE.TXT'
+    # Old, distinct times, so that carried-over times show.
+    local f
+    for f in LISEZMOI.TXT AIDE/GUIDE.TXT MORVANE.DLL; do
+        touch -m -d '2001-02-03 04:05:06' "$DIST_UNIX/$f"
+        touch -a -d '2002-03-04 05:06:07' "$DIST_UNIX/$f"
+    done
+    PRODUCT_KO=$(( ($(cat "$DIST_UNIX"/{LISEZMOI.TXT,AIDE/GUIDE.TXT,MORVANE.DLL,PURGEL.EXE,PURGEL.LST} |
+        wc -c) + 1023) / 1024 ))
+}
+
 # small_drive SIZE: a file system of SIZE (mount's size=), as drive M: at
 # $SMALL_UNIX; false when it cannot be mounted (the scenarios run as root).
 # unmount_small takes it away: scenarios call it from their EXIT trap too.

@@ -28,30 +28,15 @@ versions() {
 # ($ONE_UNIX/MORVANE.EXE); DIST and EXE then name the one-file. EXTRA
 # files are added to the folder first: "big" for a long extraction.
 product() {
-    new_dist INSTALL.EXE
-    inf <<'EOF2'
-[Install]
-Application=Morvane
-Titre=Installation de Morvane
-[Fichiers]
-Lisez-moi=LISEZMOI.TXT
-Guide=AIDE\GUIDE.TXT
-Désinstallation=%PURGEL.EXE
-Liste=PURGEL.LST
-[Groupe]
-Lisez-moi.lnk=%\LISEZMOI.TXT,Lisez-moi de Morvane,%\LISEZMOI.TXT,0
-EOF2
-    data_file LISEZMOI.TXT 3000
-    data_file AIDE/GUIDE.TXT 200000
-    with_removal 'Lisez-moi=LISEZMOI.TXT' 'Guide=AIDE\GUIDE.TXT'
-    touch -m -d '2001-02-03 04:05:06' "$DIST_UNIX/LISEZMOI.TXT" "$DIST_UNIX/AIDE/GUIDE.TXT"
+    # A guide larger than the small drive of the free-space scenario.
+    product_dist INSTALL.EXE 200000
     if [ "${1:-}" = big ]; then
         # Many small files: the extraction lasts well over half a second.
         mkdir -p "$DIST_UNIX/MANY"
         for i in $(seq 1 4000); do echo "$i" >"$DIST_UNIX/MANY/F$i.TXT"; done
     fi
     FOLDER=$DIST FOLDER_UNIX=$DIST_UNIX
-    KO=$(( (203000 + $(stat -c %s "$DIST_UNIX/PURGEL.EXE") + $(stat -c %s "$DIST_UNIX/PURGEL.LST") + 1023) / 1024 ))
+    KO=$PRODUCT_KO
     ONE_UNIX="$DIST_UNIX-one"
     mkdir -p "$ONE_UNIX"
     "$MORVANE_BUILD/mkdist" pack "$FOLDER_UNIX" "$ONE_UNIX/MORVANE.EXE" >"$ONE_UNIX/pack.log" 2>&1 ||
@@ -116,7 +101,7 @@ for version in win95 nt40 win10; do
     lines=$(grep -c -xF -e "Fichier unique : $DIST\\MORVANE.EXE ; ligne de commande : \"/S\"" \
         -e 'Installation terminée, code de sortie 0' <<<"$log")
     folder_line=$(grep '^Extraction dans : ' <<<"$log")
-    [ "$lines" = 2 ] && grep -qx 'Contenu vérifié : 6 fichiers, [0-9]* Ko' <<<"$log" &&
+    [ "$lines" = 2 ] && grep -qx 'Contenu vérifié : 7 fichiers, [0-9]* Ko' <<<"$log" &&
         [[ $folder_line =~ ^Extraction\ dans\ :\ (.*)\\MV[0-9A-F]{16}\\$ ]] &&
         [ "${BASH_REMATCH[1]}" = "$TEMP_WIN" ] &&
         [ "$(tail -1 <<<"$log")" = 'Fin, code de sortie 0' ] || fail "log: $log"

@@ -8,37 +8,6 @@ STANDIN="$MORVANE_BUILD/progman.exe"
 TEMP_UNIX=$(unix_path "$(cut -d'\' -f1-3 <<<"$PROGRAMS")\Temp")
 [ -d "$TEMP_UNIX" ] || { echo "no temporary folder at $TEMP_UNIX"; exit 1; }
 
-# A distribution with two files in two folders, a %-file and one link.
-product_dist() {
-    new_dist
-    inf <<'EOF2'
-[Install]
-Application=Morvane
-Titre=Installation de Morvane
-Répertoire=C:\Morvane
-[Fichiers]
-Lisez-moi=LISEZMOI.TXT
-Guide=AIDE\GUIDE.TXT
-Bibliothèque=%MORVANE.DLL
-Désinstallation=%PURGEL.EXE
-Liste=PURGEL.LST
-[Groupe]
-Lisez-moi.lnk=%\LISEZMOI.TXT,Lisez-moi de Morvane,%\LISEZMOI.TXT,0
-EOF2
-    data_file LISEZMOI.TXT 3000
-    data_file AIDE/GUIDE.TXT 20000
-    data_file MORVANE.DLL 500
-    # A first installation's: a file already there would be logged "Remplacé".
-    rm -f "$(unix_path "$WINDIR")/MORVANE.DLL"
-    with_removal 'Lisez-moi=LISEZMOI.TXT' 'Guide=AIDE\GUIDE.TXT'
-    # Old, distinct times, so that carried-over times show.
-    local f
-    for f in LISEZMOI.TXT AIDE/GUIDE.TXT MORVANE.DLL; do
-        touch -m -d '2001-02-03 04:05:06' "$DIST_UNIX/$f"
-        touch -a -d '2002-03-04 05:06:07' "$DIST_UNIX/$f"
-    done
-}
-
 # expect_installed DIR: the product's files, with their times (checked
 # before anything reads the copies) and byte for byte.
 expect_installed() {
