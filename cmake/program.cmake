@@ -7,7 +7,8 @@ endif()
 
 # Linked into each of them as an object: a library member would come too
 # late to stand in for the runtime's handler.
-add_library(terminate OBJECT ${CMAKE_CURRENT_LIST_DIR}/../src/common/terminate.cpp)
+add_library(terminate OBJECT ${CMAKE_CURRENT_LIST_DIR}/../src/common/terminate.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/../src/common/relocs.cpp)
 
 # product_program(target): links target as shipped, with its link map in
 # BUILD/maps.

@@ -146,13 +146,25 @@ int32_t FormatText(char *text, int32_t capacity, const char *format, ...)
 
 void KoText(unsigned long long bytes, bool roundUp, char *text, int capacity)
 {
-    unsigned long long ko = bytes / 1024 + (roundUp && bytes % 1024 != 0 ? 1 : 0);
+    unsigned long long ko = (bytes >> 10) + (roundUp && (bytes & 1023) != 0 ? 1 : 0);
+    // Divided by ten as four 16-bit parts, with 32-bit divisions: a 64-bit
+    // one brings the runtime's division routines (1 KB).
+    uint32_t parts[4] = {static_cast<uint32_t>(ko >> 48), static_cast<uint32_t>(ko >> 32) & 0xFFFF,
+                         static_cast<uint32_t>(ko >> 16) & 0xFFFF, static_cast<uint32_t>(ko) & 0xFFFF};
     char digits[24];
     int n = 0;
+    bool more;
     do {
-        digits[n++] = static_cast<char>('0' + ko % 10);
-        ko /= 10;
-    } while (ko != 0);
+        uint32_t rest = 0;
+        more = false;
+        for (uint32_t &part : parts) {
+            uint32_t current = rest << 16 | part;
+            part = current / 10;
+            rest = current % 10;
+            more = more || part != 0;
+        }
+        digits[n++] = static_cast<char>('0' + rest);
+    } while (more);
     int at = 0;
     while (n > 0 && at < capacity - 1)
         text[at++] = digits[--n];

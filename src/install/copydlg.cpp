@@ -7,14 +7,27 @@
 // percentage buffer with room to spare, and past 100 a bar is full anyway.
 enum { PERCENT_LIMIT = 999 };
 
-// done * 100 / size, truncated, computed wide so that counts beyond 21 MB
-// do not overflow; 0 when size is 0 (or not a length at all).
+// a * b / c truncated, for a, b >= 0, c > 0 and a result that fits: the
+// system's MulDiv rounds, and a 64-bit division would bring the runtime's
+// division routines.
+static int32_t MulDivDown(int32_t a, int32_t b, int32_t c)
+{
+    int32_t p = MulDiv(a, b, c);
+    if (static_cast<int64_t>(p) * c > static_cast<int64_t>(a) * b)
+        p--;
+    return p;
+}
+
+// done * 100 / size, truncated, without overflow for counts beyond 21 MB;
+// 0 when size is 0 (or not a length at all).
 static int32_t Percent(int32_t done, int32_t size)
 {
     if (size <= 0 || done <= 0)
         return 0;
-    int64_t p = static_cast<int64_t>(done) * 100 / size;
-    return p > PERCENT_LIMIT ? PERCENT_LIMIT : static_cast<int32_t>(p);
+    if (done / size >= (PERCENT_LIMIT + 1) / 100)
+        return PERCENT_LIMIT;
+    int32_t p = MulDivDown(done, 100, size);
+    return p > PERCENT_LIMIT ? PERCENT_LIMIT : p;
 }
 
 static void DrawBar(HWND control, int32_t percent);
@@ -121,9 +134,7 @@ static void DrawBar(HWND control, int32_t percent)
     if (width <= 0 || height <= 0)
         return;
     // Past 100 % the bar is full, never wider than its control.
-    int32_t w = static_cast<int32_t>(static_cast<int64_t>(percent) * width / 100);
-    if (w > width)
-        w = width;
+    int32_t w = percent >= 100 ? width : MulDivDown(percent, width, 100);
 
     HDC dc = GetDC(control);
     HGDIOBJ old = SelectObject(dc, Globals.hbrBar);

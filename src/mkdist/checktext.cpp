@@ -67,8 +67,8 @@ void CheckEncoding(Checker &c)
             }
             if (sequence < 0 && UndefinedInCp1252(byte) && at != lastUndefined) {
                 lastUndefined = at;
-                char hex[8];
-                snprintf(hex, sizeof hex, "0x%02X", byte);
+                const char *digits = "0123456789ABCDEF";
+                char hex[] = {'0', 'x', digits[byte >> 4], digits[byte & 15], '\0'};
                 Add(c, at, false, std::string("byte ") + hex +
                                       " is undefined in code page 1252: Windows shows it as a "
                                       "control character, and a file name holding it may not be "

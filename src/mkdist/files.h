@@ -81,7 +81,9 @@ std::vector<std::string> Arguments(int argc, char **argv);
 std::vector<std::string> ToolFolders();
 
 // printf to stdout or stderr; UTF-8 to a file or a pipe, and readable on a
-// Windows console. Each call reaches the output before the next.
+// Windows console. Each call reaches the output before the next. Only %s, %d
+// and %u: the Windows build formats with msvcrt, and not every copy of it
+// knows %zu or %llu (numbers that wide go through std::to_string).
 void Print(FILE *stream, const char *format, ...)
 #ifdef __GNUC__
     __attribute__((format(gnu_printf, 2, 3)))

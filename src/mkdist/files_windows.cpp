@@ -2,6 +2,7 @@
 // functions, so that a name is seen as it is whatever the ANSI code page;
 // Win32 errors told through errno as the Linux build tells them.
 #include "files.h"
+#include "widetext.h"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -10,14 +11,7 @@
 #include <cerrno>
 #include <cstdarg>
 
-// The wide texts handed to the system. Their own traits make them a type
-// that the C++ library does not carry ready-made: only the few members used
-// here are compiled in, not the library's whole wide string (35 KB).
-struct WideTraits : std::char_traits<wchar_t> {
-};
-typedef std::basic_string<wchar_t, WideTraits> WideText;
-
-static WideText Wide(const std::string &utf8)
+WideText Wide(const std::string &utf8)
 {
     int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
     WideText wide(static_cast<size_t>(n), L'\0');
@@ -345,13 +339,14 @@ void Print(FILE *stream, const char *format, ...)
 {
     va_list args;
     va_start(args, format);
-    int length = vsnprintf(nullptr, 0, format, args);
+    // msvcrt's own formatting: the C library's C99 one brings 23 KB.
+    int length = _vscprintf(format, args);
     va_end(args);
     if (length <= 0)
         return;
     std::string text(static_cast<size_t>(length) + 1, '\0');
     va_start(args, format);
-    vsnprintf(&text[0], text.size(), format, args);
+    _vsnprintf(&text[0], text.size(), format, args);
     va_end(args);
     text.pop_back();
 

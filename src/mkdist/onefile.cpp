@@ -167,9 +167,9 @@ int RunCheckPacked(const std::string &path, const std::string &medium)
         Print(stdout, "%s: error: the compressed files are damaged\n", path.c_str());
         return EXIT_ERRORS;
     }
-    Print(stdout, "%s: %u files, %llu bytes, stub %llu bytes\n", path.c_str(), header.fileCount,
-          static_cast<unsigned long long>(header.unpackedSize),
-          static_cast<unsigned long long>(start));
+    Print(stdout, "%s: %s files, %s bytes, stub %s bytes\n", path.c_str(),
+          std::to_string(header.fileCount).c_str(), std::to_string(header.unpackedSize).c_str(),
+          std::to_string(start).c_str());
     // The distribution inside, checked as a folder in a scratch copy.
     std::string scratch;
     for (int i = 0; scratch.empty() && i < 100; i++)

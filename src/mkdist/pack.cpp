@@ -244,7 +244,9 @@ static SRes ShowProgress(void *p, UInt64 inSize, UInt64)
     int share = progress->total ? static_cast<int>(inSize * 100 / progress->total) : 100;
     if (share != progress->shown) {
         progress->shown = share;
-        fprintf(stdout, "\rmkdist: packing %3d %%", share);
+        std::string shown = std::to_string(share);
+        shown.insert(0, shown.size() < 3 ? 3 - shown.size() : 0, ' ');
+        fputs(("\rmkdist: packing " + shown + " %").c_str(), stdout);
         fflush(stdout);
     }
     return SZ_OK;
@@ -291,7 +293,7 @@ static bool Compress(const std::vector<PackedFile> &files, uint64_t total, std::
                                 IsTerminal(stdout) ? &progress.base : nullptr, &gAlloc, &gAlloc);
     LzmaEnc_Destroy(encoder, &gAlloc, &gAlloc);
     if (progress.shown >= 0)
-        fprintf(stdout, "\rmkdist: packing 100 %%\n");
+        fputs("\rmkdist: packing 100 %\n", stdout);
     if (result != SZ_OK)
         Error(!in.failure.empty() ? in.failure : "the compressor failed (" +
                                                      std::to_string(result) + ")");
@@ -425,7 +427,8 @@ int RunPack(const PackOptions &options, const std::vector<std::string> &toolFold
         }
         made = signedImage.size();
     }
-    Print(stdout, "mkdist: %s: %zu files, %llu bytes, packed into %zu bytes with the stub\n",
-          options.out.c_str(), files.size(), static_cast<unsigned long long>(total), made);
+    Print(stdout, "mkdist: %s: %s files, %s bytes, packed into %s bytes with the stub\n",
+          options.out.c_str(), std::to_string(files.size()).c_str(), std::to_string(total).c_str(),
+          std::to_string(made).c_str());
     return EXIT_CLEAN;
 }

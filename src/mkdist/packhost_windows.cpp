@@ -7,13 +7,7 @@
 #include <io.h>
 #include <string>
 
-static std::wstring Wide(const std::string &utf8)
-{
-    int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), &wide[0], n);
-    return wide;
-}
+#include "widetext.h"
 
 bool FileStamp(const std::string &path, uint64_t *writeTime, uint32_t *attributes)
 {
