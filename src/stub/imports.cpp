@@ -5,8 +5,21 @@
 // the ones a linker makes, hints left at 0 (the loader then looks the name
 // up). A function called but not listed here is taken from the library
 // instead and brings a second KERNEL32 entry, which stub.imports refuses.
+//
+// Each function also has the jump that a library's member would give: code
+// optimised at link time names the function itself until it is compiled,
+// and the jump, dropped by the link once unused, keeps the library's member
+// (and a second definition of its slot) out.
 asm(R"(
+    .macro jump name
+    .section .text$jump_\name,"x"
+    .globl _\name
+_\name:
+    jmp *__imp__\name
+    .endm
+
     .macro import name, bytes
+    jump \name\()@\bytes
     .section .idata$4,"w"
     .rva 1f
     .section .idata$5,"w"
@@ -68,6 +81,24 @@ addressTable:
     .long 0
     .section .idata$5,"w"
     .long 0
+
+    jump CreateDialogParamA@20
+    jump DestroyWindow@4
+    jump DispatchMessageA@4
+    jump FillRect@12
+    jump GetClientRect@8
+    jump GetDC@4
+    jump GetDlgItem@8
+    jump IsDialogMessageA@8
+    jump LoadStringA@16
+    jump MessageBoxA@16
+    jump PeekMessageA@20
+    jump ReleaseDC@8
+    jump ShowWindow@8
+    jump wsprintfA
+    jump wvsprintfA@12
+    jump CharUpperBuffA@8
+    jump _vsnprintf
     .section .idata$7,"w"
 dllName:
     .asciz "KERNEL32.dll"
