@@ -117,5 +117,7 @@ int __mingw_vsnprintf(char *buffer, size_t capacity, const char *format, va_list
 
 // The shared log formats through msvcrt's _vsnprintf, which it calls through
 // the import slot; the stub links no msvcrt, and the formatter above serves.
-extern "C" void *slotVsnprintf asm("__imp___vsnprintf");
-void *slotVsnprintf = reinterpret_cast<void *>(&__mingw_vsnprintf);
+// Never written, so read-only: a data section of its own would cost 512
+// bytes of file alignment for these 4.
+extern "C" void *const slotVsnprintf asm("__imp___vsnprintf");
+void *const slotVsnprintf = reinterpret_cast<void *>(&__mingw_vsnprintf);
