@@ -30,15 +30,9 @@ static bool IsOwnLog(HANDLE file, const char *folder, const char *name)
         return false;
     if (!KnowsFinalPaths())
         return true;
-    char expected[MAX_PATH], found[MAX_PATH];
-    int32_t n = FinalFolderPath(folder, expected, sizeof expected);
-    if (n == 0)
-        return false;
-    if (expected[n - 1] != '\\')
-        n = AppendText(expected, sizeof expected, n, "\\", 1);
-    int32_t nameLength = TextLength(name);
-    return AppendText(expected, sizeof expected, n, name, nameLength) == n + nameLength &&
-           FinalPathOf(file, found, sizeof found) > 0 && SamePlace(found, expected);
+    char final[MAX_PATH];
+    return FinalFolderPath(folder, final, sizeof final) > 0 &&
+           FinalPathIs(file, final, name, TextLength(name));
 }
 
 bool OpenTempLog(const char *name)

@@ -127,6 +127,18 @@ int32_t FinalFolderPath(const char *folder, char *out, int32_t capacity)
     return n;
 }
 
+bool FinalPathIs(HANDLE file, const char *folderFinal, const char *rest, int32_t restLength)
+{
+    char expected[MAX_PATH], found[MAX_PATH];
+    int32_t n = CopyText(expected, sizeof expected, folderFinal, TextLength(folderFinal));
+    if (n == 0)
+        return false;
+    if (expected[n - 1] != '\\')
+        n = AppendText(expected, sizeof expected, n, "\\", 1);
+    return AppendText(expected, sizeof expected, n, rest, restLength) == n + restLength &&
+           FinalPathOf(file, found, sizeof found) > 0 && SamePlace(found, expected);
+}
+
 bool IsLinkedFolder(const char *path)
 {
     DWORD attributes = GetFileAttributesA(path);

@@ -32,6 +32,11 @@ int32_t FinalPathOf(HANDLE handle, char *out, int32_t capacity);
 // The same for a folder named by path; 0 when unknown or not there.
 int32_t FinalFolderPath(const char *folder, char *out, int32_t capacity);
 
+// Whether an open file's final path is folderFinal (a folder's final path)
+// joined by one "\" with the rest's restLength characters: false when the
+// system cannot say, or when a link on the way led elsewhere.
+bool FinalPathIs(HANDLE file, const char *folderFinal, const char *rest, int32_t restLength);
+
 // Whether path names a folder that is a link or junction (a reparse point).
 bool IsLinkedFolder(const char *path);
 

@@ -90,11 +90,9 @@ static bool OpenedInFolder(HANDLE file, const char *target)
     if (!KnowsFinalPaths())
         return true;
     char *final = Globals.szBaseFinal;
-    if (final[0] == '\0' &&
-        FinalFolderPath(Globals.szBaseDir, final, sizeof Globals.szBaseFinal) > 0 &&
-        final[TextLength(final) - 1] == '\\')
-        final[TextLength(final) - 1] = '\0';
-    char full[MAX_PATH], base[MAX_PATH], expected[MAX_PATH], path[MAX_PATH];
+    if (final[0] == '\0')
+        FinalFolderPath(Globals.szBaseDir, final, sizeof Globals.szBaseFinal);
+    char full[MAX_PATH], base[MAX_PATH];
     int32_t n = FullPath(target, full, sizeof full);
     int32_t b = FullPath(Globals.szBaseDir, base, sizeof base);
     if (b == 0 || n <= b || full[b] != '\\')
@@ -102,10 +100,7 @@ static bool OpenedInFolder(HANDLE file, const char *target)
     full[b] = '\0';
     if (!SamePlace(full, base))
         return false;
-    full[b] = '\\';
-    int32_t m = CopyText(expected, sizeof expected, final, TextLength(final));
-    return m > 0 && AppendText(expected, sizeof expected, m, full + b, n - b) == m + n - b &&
-           FinalPathOf(file, path, sizeof path) > 0 && SamePlace(path, expected);
+    return FinalPathIs(file, final, full + b + 1, n - b - 1);
 }
 
 // Where the system can say where a file lies, it may also be asked to

@@ -33,7 +33,8 @@ expect_installed "$DEST"
 check "the link is made" test -f "$(unix_path "$PROGRAMS")/Morvane/Lisez-moi.lnk"
 today=$(date +%Y%m%d)
 # EstimatedSize: the bytes copied, in KB rounded up, as a little-endian DWORD.
-ko=$(( ($(cat "$DIST_UNIX"/{LISEZMOI.TXT,AIDE/GUIDE.TXT,MORVANE.DLL,PURGEL.EXE,PURGEL.LST} | wc -c) + 1023) / 1024 ))
+# Every file is copied: the dialog's total.
+ko=$PRODUCT_KO
 ko=$(printf '%02X%02X%02X%02X' $((ko & 255)) $((ko >> 8 & 255)) $((ko >> 16 & 255)) $((ko >> 24)))
 expect_reg <<EOF2
 $APP_PATHS | @ | sz $DEST\\Morvane.exe
