@@ -8,8 +8,8 @@
 // Main message loop: hands the COPY dialog's messages to it first.
 // Returns the WM_QUIT's wParam.
 int RunMessageLoop();
-// The unattended run's loop when it has no window: the steps, posted to the
-// thread, go to MainWndProc. Returns the WM_QUIT's wParam, or 0 once a step
+// The unattended run's loop when it has no window: the steps, from UM_START
+// on, go to MainWndProc. Returns the WM_QUIT's wParam, or 0 once a step
 // has posted no next one.
 int RunThreadStepLoop();
 

@@ -29,17 +29,22 @@ int RunMessageLoop()
 int RunThreadStepLoop()
 {
     MSG msg;
-    // Every step posts the next one or ends the run: an empty queue is the
-    // end of a chain that closed no window (the start step's cancel).
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT)
-            return static_cast<int>(msg.wParam);
-        // A window's message (a COM apartment's, while links are made) goes
-        // to its window.
-        if (msg.hwnd)
-            DispatchMessageA(&msg);
-        else
-            MainWndProc(nullptr, msg.message, msg.wParam, msg.lParam);
-    }
+    // Every step names the next one or ends the run: none is the end of a
+    // chain that closed no window (the start step's cancel).
+    UINT step = UM_START;
+    do {
+        Globals.nextStep = 0;
+        MainWndProc(nullptr, step, 0, 0);
+        // Windows of the steps' own (a COM apartment's, while links are
+        // made) get their messages between steps; the copy's make none.
+        if (step != UM_NEXTFILE && step != UM_COPYBLOCK) {
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                if (msg.message == WM_QUIT)
+                    return static_cast<int>(msg.wParam);
+                DispatchMessageA(&msg);
+            }
+        }
+        step = Globals.nextStep;
+    } while (step != 0);
     return 0;
 }

@@ -173,7 +173,6 @@ static int RunInstallation()
     // than copying the files. Win32s keeps the window that Program Manager's
     // DDE conversation needs.
     if (Shared.quiet && PlatformId() != VER_PLATFORM_WIN32s) {
-        PostMessageA(nullptr, UM_START, 0, 0);
         RunThreadStepLoop();
         return Globals.exitCode;
     }

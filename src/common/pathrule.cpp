@@ -5,7 +5,8 @@
 #include "pathrule.h"
 #include "text.h"
 
-typedef DWORD(WINAPI *FinalPathFunction)(HANDLE, LPSTR, DWORD, DWORD);
+typedef DWORD(WINAPI *FinalPathFunction)(HANDLE, LPWSTR, DWORD, DWORD);
+typedef int(WINAPI *WideToAnsiFunction)(UINT, DWORD, LPCWSTR, int, LPSTR, int, LPCSTR, LPBOOL);
 typedef BOOL(WINAPI *SetInfoFunction)(HANDLE, int, void *, DWORD);
 
 static bool AtLeastNT(DWORD major)
@@ -28,7 +29,7 @@ static FARPROC VistaCall(const char *name)
 static FinalPathFunction FinalPathCall()
 {
     static const FinalPathFunction call =
-        reinterpret_cast<FinalPathFunction>(VistaCall("GetFinalPathNameByHandleA"));
+        reinterpret_cast<FinalPathFunction>(VistaCall("GetFinalPathNameByHandleW"));
     return call;
 }
 
@@ -92,10 +93,18 @@ DWORD OpenItselfFlags()
 
 int32_t FinalPathOf(HANDLE handle, char *out, int32_t capacity)
 {
+    // The wide call: the ANSI one asks the system twice, once for the length.
+    // Its converter is looked up with it, as only Vista and later need it.
     FinalPathFunction call = FinalPathCall();
+    static const WideToAnsiFunction toAnsi =
+        reinterpret_cast<WideToAnsiFunction>(VistaCall("WideCharToMultiByte"));
+    WCHAR wide[MAX_PATH + 8];
     char path[MAX_PATH + 8];
-    DWORD n = call ? call(handle, path, sizeof path, 0) : 0;
-    if (n == 0 || n >= sizeof path)
+    DWORD w = call && toAnsi ? call(handle, wide, MAX_PATH + 8, 0) : 0;
+    if (w == 0 || w >= MAX_PATH + 8)
+        return 0;
+    int n = toAnsi(CP_ACP, 0, wide, static_cast<int>(w), path, sizeof path, nullptr, nullptr);
+    if (n <= 0 || n >= static_cast<int>(sizeof path))
         return 0;
     // "\\?\C:\..." or "\\?\UNC\server\share\...".
     const char *start = path;

@@ -112,6 +112,10 @@ struct InstallState {
     // copy (no dialog waits between blocks); null: 8 KB blocks as usual.
     HGLOBAL hBulk;
     char *pBulk;
+    // The next step of a run without a window (0: none, the run ends).
+    UINT nextStep;
+    // The pre-scan took the sources' lengths from their names alone.
+    int32_t scannedByName;
 
     // Reinstallation: the product's registered folder when it exists (else
     // empty) and its registered version, read before the DIRECTORY dialog.
@@ -129,7 +133,15 @@ struct InstallState {
 extern InstallState Globals;
 
 // Posts the next install step to the main window; steps carry no parameters.
-inline void PostStep(HWND hwnd, UINT step) { PostMessageA(hwnd, step, 0, 0); }
+// Without a window the step loop takes it from nextStep: a thread message
+// would cost a trip to the system's message queue for every file and block.
+inline void PostStep(HWND hwnd, UINT step)
+{
+    if (hwnd)
+        PostMessageA(hwnd, step, 0, 0);
+    else
+        Globals.nextStep = step;
+}
 
 // dwPlatformId of the running system: 0 means Win32s.
 inline DWORD PlatformId() { return Globals.osVersion.dwPlatformId; }

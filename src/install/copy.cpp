@@ -124,10 +124,15 @@ static HANDLE OpenDestTarget(HWND hwnd)
 static bool OpenSource(HWND hwnd)
 {
     // An overlong source path fails like a missing file, which start-up has
-    // reported: counted, no box.
+    // reported: counted, no box. A file that start-up found by its name
+    // alone, and that is there but cannot be opened, has its box now.
     Globals.hSource = OpenSourceFile();
     if (Globals.hSource == INVALID_HANDLE_VALUE) {
         Globals.errorCount++;
+        DWORD attributes = GetFileAttributesA(Globals.szModulePath);
+        if (Globals.scannedByName && attributes != INVALID_FILE_ATTRIBUTES &&
+            !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+            Report(hwnd, IDS_CANTOPEN, Globals.szModulePath, MB_ICONINFORMATION);
         LogMessage(IDS_CANTOPEN, Globals.szModulePath);
         return false;
     }

@@ -59,8 +59,9 @@
 #                                   UTF-8, without their dates
 #   expect_log_lines LINE...        each LINE (placeholders filled) is one
 #                                   whole line of $LOG
-#   hold [-delete] WINPATH          tools/holdopen.exe keeps the file open
-#                                   (its deletion shared with -delete) until
+#   hold [-delete | -alone] WINPATH tools/holdopen.exe keeps the file open
+#                                   (its deletion shared with -delete,
+#                                   nothing with -alone) until
 #   release                         ends it
 #   check "what" COMMAND...         a check of the scenario's own
 #   finish                          the status of the whole file (last line)
@@ -338,8 +339,8 @@ expect_tree() {
     [ "$got" = "$want" ] || fail "$dir holds [$(echo $got)], expected [$(echo $want)]"
 }
 
-# hold [-delete] WINPATH: a program keeps the file open (sharing its
-# deletion with -delete) until release.
+# hold [-delete | -alone] WINPATH: a program keeps the file open (sharing its
+# deletion with -delete, nothing with -alone) until release.
 hold() {
     mkfifo "$DIST_UNIX/hold"
     wine "$MORVANE_BUILD/holdopen.exe" "$@" <"$DIST_UNIX/hold" >"$DIST_UNIX/hold.log" 2>&1 &

@@ -104,22 +104,26 @@ check "two runs in the log" test "$(grep -c '^Fin, code de sortie 0$' <<<"$LOG")
 expect_log_lines "Destination : $DEST" "Copié : $DEST\\GROS.DAT (2097275 octets)" \
     "Registre : Software\Microsoft\Windows\CurrentVersion\Uninstall\Morvane, InstallLocation = $DEST"
 
-scenario "win10 /S with failures: a missing file, a destination that cannot be opened (OK taken); exit 1"
+scenario "win10 /S with failures: a missing file, a source another program holds, a destination that cannot be opened (OK taken); exit 1"
 product_dist
 rm "$DIST_UNIX/AIDE/GUIDE.TXT"
 DEST="$SUITE_WIN\echecs"
 DEST_UNIX=$(unix_path "$DEST")
 rm -rf "$DEST_UNIX"
 mkdir -p "$DEST_UNIX/LISEZMOI.TXT"
+hold -alone "$DIST\MORVANE.DLL"
 quiet_run win10 "/S /D=$DEST"
+release
 expect <<<'exit 1'
 read_log "$TEMP_UNIX/PROG.LOG"
 expect_log_lines \
     'Message "Install" : Ne peut ouvrir "@DIST@\AIDE\GUIDE.TXT" ! (réponse : OK)' \
+    'Message "Install" : Ne peut ouvrir "@DIST@\MORVANE.DLL" ! (réponse : OK)' \
     "Message \"Install\" : Ne peut ouvrir \"$DEST\\LISEZMOI.TXT\" ! (réponse : OK)" \
-    "Copié : $WINDIR\MORVANE.DLL (500 octets)" \
     "Copié : $DEST\PURGEL.LST ($(stat -c %s "$DIST_UNIX/PURGEL.LST") octets)" \
     'Fin, code de sortie 1'
+check "the held source is reported once, and not copied" \
+    test "$(grep -c '^Message .*MORVANE.DLL' <<<"$LOG")" = 1 -a ! -e "$(unix_path "$WINDIR")/MORVANE.DLL"
 
 scenario "win31 /S: the Program Manager conversation, and no Program Manager"
 STANDIN_PID=""
