@@ -6,6 +6,7 @@
 #include "log.h"
 #include "unpack.h"
 #include "text.h"
+#include "pathrule.h"
 
 enum { OUTPUT_PIECE = 256 * 1024, INPUT_PIECE = 256 * 1024 };
 
@@ -69,10 +70,44 @@ static bool OpenEntry(Cursor *c)
     return true;
 }
 
-static bool SameFile(const BY_HANDLE_FILE_INFORMATION &a, const BY_HANDLE_FILE_INFORMATION &b)
+// Which file a handle is: its volume and its index there.
+struct FileIdentity {
+    DWORD volume, indexHigh, indexLow;
+};
+
+// On NT the index alone, from the file system: GetFileInformationByHandle
+// also asks the volume for its serial number, which costs Wine more than
+// writing the file. Both handles are opened by one path in the folder this
+// run made, without following a link at its end: one volume holds both.
+static bool IdentityOf(HANDLE file, FileIdentity *id)
 {
-    return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
-           a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+    typedef LONG(WINAPI * QueryFunction)(HANDLE, ULONG_PTR *, void *, ULONG, int);
+    static const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    static const QueryFunction query =
+        ntdll ? reinterpret_cast<QueryFunction>(GetProcAddress(ntdll, "NtQueryInformationFile"))
+              : nullptr;
+    if (query) {
+        ULONG_PTR status[2];
+        LARGE_INTEGER index;
+        if (query(file, status, &index, sizeof index, 6 /* FileInternalInformation */) < 0)
+            return false;
+        id->volume = 0;
+        id->indexHigh = static_cast<DWORD>(index.HighPart);
+        id->indexLow = index.LowPart;
+        return true;
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(file, &info))
+        return false;
+    id->volume = info.dwVolumeSerialNumber;
+    id->indexHigh = info.nFileIndexHigh;
+    id->indexLow = info.nFileIndexLow;
+    return true;
+}
+
+static bool SameFile(const FileIdentity &a, const FileIdentity &b)
+{
+    return a.volume == b.volume && a.indexHigh == b.indexHigh && a.indexLow == b.indexLow;
 }
 
 // The written file's times, then the writing handle swapped for one that
@@ -85,18 +120,17 @@ static bool HoldEntry(Cursor *c)
     write.dwHighDateTime = static_cast<DWORD>(c->entry.writeTime >> 32);
     access.dwLowDateTime = static_cast<DWORD>(c->entry.accessTime);
     access.dwHighDateTime = static_cast<DWORD>(c->entry.accessTime >> 32);
-    BY_HANDLE_FILE_INFORMATION written, held;
-    bool ok = SetFileTime(c->file, nullptr, &access, &write) &&
-              GetFileInformationByHandle(c->file, &written);
+    FileIdentity written, held;
+    bool ok = SetFileTime(c->file, nullptr, &access, &write) && IdentityOf(c->file, &written);
     CloseHandle(c->file);
     c->file = nullptr;
     HANDLE file = INVALID_HANDLE_VALUE;
     if (ok)
-        file = CreateFileA(c->path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                           nullptr);
+        file = CreateFileA(c->path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           OpenItselfFlags(), nullptr);
     // Counted as made from here on: the clean-up deletes it, whatever follows.
     Stub.files[Stub.filesMade++].handle = file == INVALID_HANDLE_VALUE ? nullptr : file;
-    if (file == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(file, &held) ||
+    if (file == INVALID_HANDLE_VALUE || !IdentityOf(file, &held) ||
         !SameFile(written, held)) {
         LogFailure(c->path);
         return false;
