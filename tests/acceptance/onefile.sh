@@ -198,9 +198,11 @@ versions win10
 wine "$DIST\\MORVANE.EXE" "/LOG=$DIST\\killed.log" >/dev/null 2>&1 &
 stub=$!
 folder=""
+# The installer's first log line says that it runs.
 for _ in $(seq 1 300); do
     folder=$(cd "$TEMP_UNIX" && ls -d MV* 2>/dev/null | grep -vxF "$TEMP_BEFORE" | head -1)
-    [ -n "$folder" ] && wine tasklist 2>/dev/null | grep -qi '^install\.exe' && break
+    [ -n "$folder" ] && grep -q '^[0-9-]* [0-9:]* Installation : ' "$ONE_UNIX/killed.log" 2>/dev/null &&
+        break
     sleep 0.1
 done
 # The installer's dialog is up well within this.
