@@ -234,10 +234,11 @@ Après=APRES.TXT
 EOF
 # Files of the installer's process may not pass 100 KiB: the write that
 # crosses the limit takes half a block, the next one fails. The wineserver
-# must not run under the limit, so one is started beforehand (after waiting,
-# boundedly, for a running one to go: a persistent one would never go).
-timeout 20 wineserver -w || true
-wineserver -p10
+# must not run under the limit, so a new one is started beforehand (the
+# running one stopped: nothing runs between scenarios), kept for the run
+# that follows at once and not for longer, which a later wait would pay.
+wineserver -k
+wineserver -p3
 (
     trap '' XFSZ
     ulimit -f 100

@@ -122,8 +122,8 @@ done
 scenario "nt40: a write failure in a replacing file (a full disk): the old file whole, exit 1"
 first_install nt40
 # As in copy_failures.sh: the wineserver must not run under the limit.
-timeout 20 wineserver -w || true
-wineserver -p10
+wineserver -k
+wineserver -p3
 (trap '' XFSZ; ulimit -f 1000; again nt40 /S; printf '%s\n' "$TRANSCRIPT" >"$DIST_UNIX/t.utf8")
 TRANSCRIPT=$(cat "$DIST_UNIX/t.utf8")
 exit_is 1
@@ -145,7 +145,6 @@ expect_same_file "$DIST_UNIX/old/LISEZMOI.TXT" "$HOME_UNIX/LISEZMOI.TXT"
 expect_same_file "$DIST_UNIX/LISEZMOI.TXT" "$HOME_UNIX/LISEZMOI.TXT.~nv"
 release
 wineboot -r >/dev/null 2>&1
-wineserver -w
 expect_files new
 
 scenario "win95: a file in use is replaced at the restart through WININIT.INI"
@@ -160,7 +159,6 @@ check "WININIT.INI names the rename" grep -qix 'C:\\Apps\\Morvane\\LISEZMOI\.TXT
     <(sed -n '/^\[rename\]/,/^\[/p' "$WININIT" | tr -d '\r')
 release
 wineboot -r >/dev/null 2>&1
-wineserver -w
 expect_files new
 
 scenario "nt40: removal before the restart takes the waiting file too, and the restart brings nothing back"
@@ -176,7 +174,6 @@ release
 run_purgel nt40 "$WINDIR\\Purgel.exe /S /$HOME_DIR" -windows none </dev/null
 exit_is 0
 wineboot -r >/dev/null 2>&1
-wineserver -w
 expect_tree "$HOME_UNIX"
 expect_unregistered
 
