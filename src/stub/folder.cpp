@@ -233,7 +233,10 @@ static void RemoveLater(const char *path)
 
 static void RemoveFile(const char *path)
 {
-    // A read-only file would refuse deletion.
+    if (DeleteFileA(path))
+        return;
+    // A read-only file refuses deletion; its attributes are changed only
+    // then, as that costs Wine three calls of its server a file.
     SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL);
     if (!DeleteFileA(path) && GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES)
         RemoveLater(path);

@@ -30,6 +30,8 @@ versions() {
 product() {
     # A guide larger than the small drive of the free-space scenario.
     product_dist INSTALL.EXE 200000
+    # Read-only in the folder, so in the payload: its extracted copy must go too.
+    chmod a-w "$DIST_UNIX/LISEZMOI.TXT"
     if [ "${1:-}" = big ]; then
         # Many small files: the extraction lasts well over half a second.
         mkdir -p "$DIST_UNIX/MANY"
