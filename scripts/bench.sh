@@ -69,6 +69,11 @@ script_head() {
 }
 
 rm -rf "$bench_unix" "$installed"
+# The product as no run has installed it: a registered folder would be
+# proposed instead of the default one, and a /D= elsewhere refused.
+. "$root/scripts/regkeys.sh"
+unregister() { wine reg delete "$UNINSTALL" /f >/dev/null 2>&1 || true; }
+unregister
 
 # Large: one 32 MiB file and 199 files of 40 to 290 KB, listed in turn from
 # ten subdirectories, some of them whole numbers of 8192-byte blocks.
@@ -319,6 +324,7 @@ echo "median start-up: 10,000-line script $(seconds "$ml"), empty script $(secon
 # The three take turns, run after run; medians of the runs.
 onefile_runs() {
     local work="$build/bench-onefile" dest="$WINEPREFIX/drive_c/benchone"
+    unregister
     local work_win="Z:${work//\//\\}" one=() folder=() unxz=() start i
     for i in $(seq 1 "$runs"); do
         rm -rf "$dest"
