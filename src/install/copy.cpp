@@ -129,10 +129,11 @@ static bool OpenSource(HWND hwnd)
     Globals.hSource = OpenSourceFile();
     if (Globals.hSource == INVALID_HANDLE_VALUE) {
         Globals.errorCount++;
-        DWORD attributes = GetFileAttributesA(Globals.szModulePath);
-        if (Globals.scannedByName && attributes != INVALID_FILE_ATTRIBUTES &&
-            !(attributes & FILE_ATTRIBUTE_DIRECTORY))
-            Report(hwnd, IDS_CANTOPEN, Globals.szModulePath, MB_ICONINFORMATION);
+        if (Globals.scannedByName) {
+            DWORD attributes = GetFileAttributesA(Globals.szModulePath);
+            if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+                Report(hwnd, IDS_CANTOPEN, Globals.szModulePath, MB_ICONINFORMATION);
+        }
         LogMessage(IDS_CANTOPEN, Globals.szModulePath);
         return false;
     }
