@@ -73,20 +73,6 @@ static int32_t TempFolder(char *path, int32_t capacity)
     return path[n - 1] == '\\' ? n : 0;
 }
 
-static bool AddAce(PACL acl, DWORD mask, PSID sid, decltype(&AddAccessAllowedAce) add,
-                   decltype(&GetAce) get)
-{
-    // AddAccessAllowedAceEx came with Windows 2000: the inheritance flags
-    // are set on the entry just added.
-    if (!add(acl, ACL_REVISION, mask, sid))
-        return false;
-    void *ace;
-    if (!get(acl, acl->AceCount - 1, &ace))
-        return false;
-    static_cast<ACE_HEADER *>(ace)->AceFlags = OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE;
-    return true;
-}
-
 // The functions of ADVAPI32 that the access list needs, by name, in the
 // order of the fields of Advapi32 (one lookup loop is smaller than many).
 static const char *const securityNames[] = {
@@ -106,6 +92,19 @@ struct Advapi32 {
     decltype(&SetSecurityDescriptorDacl) setDacl;
 };
 
+static bool AddAce(const Advapi32 &api, PACL acl, DWORD mask, PSID sid)
+{
+    // AddAccessAllowedAceEx came with Windows 2000: the inheritance flags
+    // are set on the entry just added.
+    if (!api.add(acl, ACL_REVISION, mask, sid))
+        return false;
+    void *ace;
+    if (!api.get(acl, acl->AceCount - 1, &ace))
+        return false;
+    static_cast<ACE_HEADER *>(ace)->AceFlags = OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE;
+    return true;
+}
+
 bool MakeFolderSecurity(FolderSecurity *s)
 {
     HMODULE module = Advapi();
@@ -115,44 +114,35 @@ bool MakeFolderSecurity(FolderSecurity *s)
     for (size_t i = 0; i < sizeof securityNames / sizeof *securityNames; i++)
         if (!module || !(slots[i] = GetProcAddress(module, securityNames[i])))
             return false;
-    auto allocateSid = api.allocateSid;
-    auto openToken = api.openToken;
-    auto tokenInfo = api.tokenInfo;
-    auto sidLength = api.sidLength;
-    auto initAcl = api.initAcl;
-    auto add = api.add;
-    auto get = api.get;
-    auto initSd = api.initSd;
-    auto setDacl = api.setDacl;
     typedef BOOL(WINAPI * ControlProc)(PSECURITY_DESCRIPTOR, SECURITY_DESCRIPTOR_CONTROL,
                                        SECURITY_DESCRIPTOR_CONTROL);
     auto setControl = Lookup<ControlProc>(module, "SetSecurityDescriptorControl");
 
     SID_IDENTIFIER_AUTHORITY nt = SECURITY_NT_AUTHORITY;
-    if (!allocateSid(&nt, 1, SECURITY_LOCAL_SYSTEM_RID, 0, 0, 0, 0, 0, 0, 0, &s->system) ||
-        !allocateSid(&nt, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0, 0,
+    if (!api.allocateSid(&nt, 1, SECURITY_LOCAL_SYSTEM_RID, 0, 0, 0, 0, 0, 0, 0, &s->system) ||
+        !api.allocateSid(&nt, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0, 0,
                      0, 0, &s->admins))
         return false;
     HANDLE token;
     // The current process's pseudo-handle, as GetCurrentProcess gives it.
-    if (!openToken(reinterpret_cast<HANDLE>(-1), TOKEN_QUERY, &token))
+    if (!api.openToken(reinterpret_cast<HANDLE>(-1), TOKEN_QUERY, &token))
         return false;
     DWORD size = 0;
-    BOOL got = tokenInfo(token, TokenUser, s->user, sizeof s->user, &size);
+    BOOL got = api.tokenInfo(token, TokenUser, s->user, sizeof s->user, &size);
     CloseHandle(token);
     if (!got)
         return false;
     PSID user = reinterpret_cast<TOKEN_USER *>(s->user)->User.Sid;
 
     DWORD aclSize = sizeof(ACL) + 3 * (sizeof(ACCESS_ALLOWED_ACE) - sizeof(DWORD)) +
-                    sidLength(s->system) + sidLength(s->admins) + sidLength(user);
+                    api.sidLength(s->system) + api.sidLength(s->admins) + api.sidLength(user);
     PACL acl = reinterpret_cast<PACL>(s->acl);
-    if (aclSize > sizeof s->acl || !initAcl(acl, aclSize, ACL_REVISION) ||
-        !AddAce(acl, GENERIC_ALL, s->system, add, get) ||
-        !AddAce(acl, GENERIC_ALL, s->admins, add, get) ||
-        !AddAce(acl, GENERIC_READ | GENERIC_EXECUTE, user, add, get) ||
-        !initSd(&s->descriptor, SECURITY_DESCRIPTOR_REVISION) ||
-        !setDacl(&s->descriptor, TRUE, acl, FALSE))
+    if (aclSize > sizeof s->acl || !api.initAcl(acl, aclSize, ACL_REVISION) ||
+        !AddAce(api, acl, GENERIC_ALL, s->system) ||
+        !AddAce(api, acl, GENERIC_ALL, s->admins) ||
+        !AddAce(api, acl, GENERIC_READ | GENERIC_EXECUTE, user) ||
+        !api.initSd(&s->descriptor, SECURITY_DESCRIPTOR_REVISION) ||
+        !api.setDacl(&s->descriptor, TRUE, acl, FALSE))
         return false;
     if (setControl)
         setControl(&s->descriptor, SE_DACL_PROTECTED, SE_DACL_PROTECTED);
