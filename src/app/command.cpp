@@ -15,8 +15,7 @@ bool TakeCommandLine(const char *args)
                         Globals.szLogPath, sizeof Globals.szLogPath) == 0;
 }
 
-// The installer's file name, and its base name with ".LOG" for the log
-// that an unattended run keeps in the temporary folder.
+// The installer's full path; returns where its file name starts.
 static int32_t ModuleName(char *path, int32_t size)
 {
     DWORD length = GetModuleFileNameA(Globals.hInstance, path, static_cast<DWORD>(size));
@@ -33,17 +32,7 @@ void StartLog(const char *args)
 {
     char path[MAX_PATH];
     int32_t nameAt = ModuleName(path, sizeof path);
-    if (Globals.szLogPath[0] != '\0') {
-        OpenLog(Globals.szLogPath);
-    } else if (Shared.quiet && path[0] != '\0') {
-        char name[MAX_PATH];
-        int32_t drive, dir, ext;
-        SplitPath(path, &drive, &dir, &ext);
-        int32_t n = CopyText(name, sizeof name, path + nameAt,
-                             (ext > 0 ? ext : TextLength(path)) - nameAt);
-        AppendText(name, sizeof name, n, ".LOG", 4);
-        OpenTempLog(name);
-    }
+    OpenRunLog(Globals.szLogPath, path + nameAt, TextLength(path + nameAt));
     static const UINT platforms[] = { IDS_LOG_WIN32S, IDS_LOG_WIN95, IDS_LOG_WINNT };
     DWORD id = PlatformId();
     char platform[32] = "";

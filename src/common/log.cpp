@@ -66,6 +66,24 @@ bool OpenTempLog(const char *name)
     return true;
 }
 
+void OpenRunLog(const char *given, const char *name, int32_t nameLength)
+{
+    if (given[0] != '\0') {
+        OpenLog(given);
+        return;
+    }
+    if (!Shared.quiet || nameLength == 0)
+        return;
+    char file[MAX_PATH];
+    int32_t n = CopyText(file, sizeof file, name, nameLength);
+    int32_t dot = n;
+    while (dot > 0 && file[dot - 1] != '.')
+        dot--;
+    n = dot > 0 ? dot - 1 : n;
+    if (AppendText(file, sizeof file, n, ".LOG", 4) == n + 4)
+        OpenTempLog(file);
+}
+
 void CloseLog()
 {
     if (Shared.hLog)

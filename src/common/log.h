@@ -15,6 +15,11 @@ bool OpenLog(const char *path);
 // Others can make names there: a device name, or a name that turns out to
 // be a link or a second name of another file, gets no log.
 bool OpenTempLog(const char *name);
+// A run's log: given (/LOG=) when not empty, else under /S the temporary
+// folder's log named after the program's file name (nameLength characters)
+// with ".LOG" for its extension. The installer and the one-file program
+// name theirs alike.
+void OpenRunLog(const char *given, const char *name, int32_t nameLength);
 void CloseLog();
 
 // Formats string id (a format of the program's own) with the arguments and

@@ -41,24 +41,11 @@ static void LimitDllSearch()
         limit(LOAD_LIBRARY_SEARCH_SYSTEM32);
 }
 
-// The log the installer writes: /LOG= as given, else under /S the
-// temporary folder's file named after the program (name, nameLength).
-static void OpenRunLog(const char *name, int32_t nameLength)
+// The log the installer writes, named after the installer.
+static void OpenInstallerLog()
 {
-    if (Stub.szLogPath[0] != '\0') {
-        OpenLog(Stub.szLogPath);
-        return;
-    }
-    if (!Shared.quiet)
-        return;
-    char file[MAX_PATH];
-    int32_t n = CopyText(file, sizeof file, name, nameLength);
-    int32_t dot = n;
-    while (dot > 0 && file[dot - 1] != '.')
-        dot--;
-    n = dot > 0 ? dot - 1 : n;
-    if (AppendText(file, sizeof file, n, ".LOG", 4) == n + 4)
-        OpenTempLog(file);
+    OpenRunLog(Stub.szLogPath, Stub.installer.name,
+               static_cast<int32_t>(Stub.installer.nameLength));
 }
 
 // The own file's name, for a log opened before the payload names the installer.
@@ -66,7 +53,7 @@ static void OpenOwnLog()
 {
     int32_t drive, dir, ext;
     SplitPath(Stub.szSelfPath, &drive, &dir, &ext);
-    OpenRunLog(Stub.szSelfPath + dir, TextLength(Stub.szSelfPath + dir));
+    OpenRunLog(Stub.szLogPath, Stub.szSelfPath + dir, TextLength(Stub.szSelfPath + dir));
     LogLine(IDS_LOG_STUB_START, Stub.szSelfPath, Stub.args);
 }
 
@@ -153,7 +140,7 @@ static int RunInstaller()
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
     }
-    OpenRunLog(Stub.installer.name, static_cast<int32_t>(Stub.installer.nameLength));
+    OpenInstallerLog();
     if (!started) {
         LogLine(IDS_LOG_STUB_FAILED, path, static_cast<unsigned long>(error));
         Refuse(IDS_STUB_CANTRUN, path);
@@ -167,7 +154,7 @@ static int RunInstaller()
 // extracted is gone when it returns.
 static int Install()
 {
-    OpenRunLog(Stub.installer.name, static_cast<int32_t>(Stub.installer.nameLength));
+    OpenInstallerLog();
     LogLine(IDS_LOG_STUB_START, Stub.szSelfPath, Stub.args);
     char size[24];
     KoText(Stub.header.unpackedSize, true, size, sizeof size);
