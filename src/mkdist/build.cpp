@@ -182,8 +182,7 @@ static void PlanNames(Plan &plan, const BuildOptions &options)
     std::string exe;
     if (Convert(plan, "--installer", options.installer, &exe)) {
         std::string upper = UpperCp1252(exe);
-        if (upper.size() < 5 || upper.compare(upper.size() - 4, 4, ".EXE") != 0 ||
-            !NotOneName(exe).empty())
+        if (!HasExtension(upper, ".EXE") || !NotOneName(exe).empty())
             Fail(plan, "--installer \"" + options.installer + "\" is not a name ending in .EXE");
     }
     plan.exeName = options.installer;

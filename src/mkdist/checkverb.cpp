@@ -20,12 +20,6 @@ static std::string WindowsUpper(const std::string &utf8)
     return Utf8ToCp1252(utf8, &cp1252, &bad) ? UpperCp1252(cp1252) : utf8;
 }
 
-static bool EndsWith(const std::string &upper, const char *extension)
-{
-    size_t n = strlen(extension);
-    return upper.size() > n && upper.compare(upper.size() - n, n, extension) == 0;
-}
-
 // The scripts of a distribution folder: NAME.INF beside each NAME.EXE,
 // letter case aside, as the installer finds its own script; without any
 // such pair, every NAME.INF, marked as having no installer beside it.
@@ -39,7 +33,7 @@ static bool FindScripts(const std::string &folder, std::vector<std::string> *scr
     for (const std::string &name : names) {
         HostEntry entry;
         std::string upper = WindowsUpper(name);
-        if (!EndsWith(upper, ".INF") || !Inspect(JoinHost(folder, name), true, &entry) ||
+        if (!HasExtension(upper, ".INF") || !Inspect(JoinHost(folder, name), true, &entry) ||
             entry.kind != FileFacts::FILE)
             continue;
         loose.push_back(name);

@@ -3,6 +3,7 @@
 #include "pathname.h"
 
 #include <cstdint>
+#include <cstring>
 
 // Unicode code points of 0x80..0x9F; 0 where 1252 defines nothing.
 static const uint16_t upperTable[32] = {
@@ -141,4 +142,10 @@ std::string UpperCp1252(const std::string &text)
     for (char &c : out)
         c = static_cast<char>(UpperName(static_cast<unsigned char>(c)));
     return out;
+}
+
+bool HasExtension(const std::string &upper, const char *extension)
+{
+    size_t n = strlen(extension);
+    return upper.size() > n && upper.compare(upper.size() - n, n, extension) == 0;
 }

@@ -24,4 +24,7 @@ long FirstUtf8Sequence(const std::string &bytes);
 // Upper case as Windows compares file names in code page 1252.
 std::string UpperCp1252(const std::string &text);
 
+// Whether an upper-case name is a base name followed by extension (".EXE").
+bool HasExtension(const std::string &upper, const char *extension);
+
 #endif

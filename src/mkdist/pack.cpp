@@ -35,12 +35,6 @@ static void Error(const std::string &text)
     Print(stderr, "mkdist: error: %s\n", text.c_str());
 }
 
-static bool EndsWith(const std::string &text, const char *end)
-{
-    size_t n = strlen(end);
-    return text.size() >= n && text.compare(text.size() - n, n, end) == 0;
-}
-
 // Every file below folder; false (said) on a link, a device or a name that
 // code page 1252 cannot hold.
 static bool Collect(const std::string &folder, const std::string &prefix,
@@ -92,7 +86,7 @@ static bool Order(std::vector<PackedFile> *files)
     size_t installer = files->size(), count = 0;
     for (size_t i = 0; i < files->size(); i++) {
         std::string upper = UpperCp1252((*files)[i].name);
-        if (upper.find('\\') != std::string::npos || !EndsWith(upper, ".EXE"))
+        if (upper.find('\\') != std::string::npos || !HasExtension(upper, ".EXE"))
             continue;
         std::string script = upper.substr(0, upper.size() - 4) + ".INF";
         for (const PackedFile &other : *files)
