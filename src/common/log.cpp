@@ -76,10 +76,10 @@ void OpenRunLog(const char *given, const char *name, int32_t nameLength)
         return;
     char file[MAX_PATH];
     int32_t n = CopyText(file, sizeof file, name, nameLength);
-    int32_t dot = n;
-    while (dot > 0 && file[dot - 1] != '.')
-        dot--;
-    n = dot > 0 ? dot - 1 : n;
+    int32_t drive, dir, ext;
+    SplitPath(file, &drive, &dir, &ext);
+    if (ext > 0)
+        n = ext;
     if (AppendText(file, sizeof file, n, ".LOG", 4) == n + 4)
         OpenTempLog(file);
 }
