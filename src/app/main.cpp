@@ -8,6 +8,7 @@
 #include "app.h"
 #include "install.h"
 #include "log.h"
+#include "pathrule.h"
 
 typedef BOOL(WINAPI *Ctl3dProc)(HINSTANCE);
 
@@ -60,12 +61,7 @@ static void CallCtl3d(HMODULE library, const char *name)
 static HMODULE LoadCtl3d()
 {
     UINT oldMode = SetErrorMode(SEM_NOOPENFILEERRORBOX);
-    char path[260];
-    UINT length = GetSystemDirectoryA(path, sizeof path);
-    HMODULE library = nullptr;
-    // A cut path could name another library: none is loaded then.
-    if (length > 0 && length < sizeof path && JoinPath(path, sizeof path, path, "ctl3d32.dll"))
-        library = LoadLibraryA(path);
+    HMODULE library = SystemLibrary("ctl3d32.dll");
     SetErrorMode(oldMode);
     if (reinterpret_cast<UINT_PTR>(library) < 32)
         return nullptr;

@@ -26,6 +26,16 @@ static FARPROC VistaCall(const char *name)
     return AtLeastNT(6) ? GetProcAddress(GetModuleHandleA("KERNEL32.DLL"), name) : nullptr;
 }
 
+HMODULE SystemLibrary(const char *name)
+{
+    char path[MAX_PATH];
+    UINT length = GetSystemDirectoryA(path, sizeof path);
+    // A cut path could name another library: none is loaded then.
+    if (length == 0 || length >= sizeof path || !JoinPath(path, sizeof path, path, name))
+        return nullptr;
+    return LoadLibraryA(path);
+}
+
 static FinalPathFunction FinalPathCall()
 {
     static const FinalPathFunction call =

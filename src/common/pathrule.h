@@ -7,8 +7,13 @@
 #include <cstdint>
 #include "pathname.h"
 
+// A system DLL by its full path in the system folder, never through the
+// search path, whose first folder is the program's own; null when it
+// cannot be loaded.
+HMODULE SystemLibrary(const char *name);
+
 // Whether the system can name where an open file or folder lies: Vista and
-// later (NT 6), where GetFinalPathNameByHandleA exists.
+// later (NT 6), where GetFinalPathNameByHandleW exists.
 bool KnowsFinalPaths();
 
 // Flags for CreateFileA that open a folder as well as a file and, from

@@ -64,21 +64,13 @@ typedef DWORD(WINAPI *RmGetListFn)(DWORD, UINT *, UINT *, RM_PROCESS_INFO *, DWO
 typedef DWORD(WINAPI *RmEndSessionFn)(DWORD);
 
 // Vista and later: the programs that hold a file, by the Restart Manager,
-// joined with ", " into names; 0 when the system cannot say. The DLL is
-// taken from the system folder by its full path, never from the search
-// path (the installer's own folder comes first there).
+// joined with ", " into names; 0 when the system cannot say.
 static int32_t HolderNames(const char *target, char *names, int32_t capacity)
 {
     names[0] = '\0';
     if (PlatformId() != VER_PLATFORM_WIN32_NT || Globals.osVersion.dwMajorVersion < 6)
         return 0;
-    char path[MAX_PATH];
-    UINT n = GetSystemDirectoryA(path, sizeof path);
-    if (n == 0 || n >= sizeof path ||
-        AppendText(path, sizeof path, static_cast<int32_t>(n), "\\rstrtmgr.dll", 13) !=
-            static_cast<int32_t>(n) + 13)
-        return 0;
-    HMODULE dll = LoadLibraryA(path);
+    HMODULE dll = SystemLibrary("rstrtmgr.dll");
     if (!dll)
         return 0;
     auto start = reinterpret_cast<RmStartSessionFn>(GetProcAddress(dll, "RmStartSession"));

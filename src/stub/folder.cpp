@@ -7,20 +7,10 @@
 #include "state.h"
 #include "text.h"
 #include "log.h"
+#include "pathrule.h"
 
 typedef DWORD(WINAPI *TempPathProc)(DWORD, LPSTR);
 typedef BOOLEAN(WINAPI *GenRandomProc)(PVOID, ULONG);
-
-// A system DLL by its full path in the system folder.
-HMODULE SystemLibrary(const char *name)
-{
-    char path[MAX_PATH];
-    UINT length = GetSystemDirectoryA(path, sizeof path);
-    // A cut path could name another library: none is loaded then.
-    if (length == 0 || length >= sizeof path || !JoinPath(path, sizeof path, path, name))
-        return nullptr;
-    return LoadLibraryA(path);
-}
 
 // ADVAPI32 from the system folder by its full path: the security and random
 // functions are looked up there, since Windows 95 lacks some of them.

@@ -81,7 +81,6 @@ void FreeFolderSecurity(FolderSecurity *security);
 
 // folder.cpp: a system DLL by its full path; the extraction folder, made
 // new and private; the file paths inside it; the clean-up.
-HMODULE SystemLibrary(const char *name);
 bool MakeFolder();
 bool PathOf(const char *name, uint32_t nameLength, char *path, int32_t capacity);
 void RemoveAll();

@@ -3,6 +3,7 @@
 // KERNEL32 alone, so that nothing the system loads for it at its start can
 // come from the folder it was downloaded to.
 #include "stub.h"
+#include "pathrule.h"
 
 // The import slots that the compiler calls USER32 through, defined here
 // rather than by an import library and filled by BindUser32.
