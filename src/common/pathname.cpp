@@ -109,11 +109,18 @@ int32_t RootLength(const char *path)
         return 3;
     if (path[0] != '\\' || path[1] != '\\')
         return 0;
-    int32_t parts = 0, i = 2;
-    for (; path[i] != '\0'; i++)
-        if (path[i] == '\\' && ++parts == 2)
-            return i + 1;
-    return parts == 1 ? i : 0;
+    // The server's name and the share's, neither empty.
+    int32_t i = 2;
+    for (int32_t part = 0; part < 2; part++) {
+        int32_t start = i;
+        while (path[i] != '\0' && path[i] != '\\')
+            i++;
+        if (i == start || (part == 0 && path[i] != '\\'))
+            return 0;
+        if (path[i] == '\\')
+            i++;
+    }
+    return i;
 }
 
 int32_t DestinationFault(const char *dest, int32_t length, int32_t *partLength)

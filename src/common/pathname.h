@@ -46,9 +46,9 @@ int32_t KeptLength(const char *part, int32_t length, bool last);
 // names count as names: the path is not yet one that is opened.
 int32_t CountComponents(const char *text, int32_t length);
 
-// Length of a full path's root: "X:\", or "\\server\share" and the "\"
-// behind it (the whole path when nothing follows the share); 0 for any
-// other path.
+// Length of a full path's root: "X:\", or "\\server\share" (neither name
+// empty) and the "\" behind it (the whole path when nothing follows the
+// share); 0 for any other path.
 int32_t RootLength(const char *path);
 
 // Counts the components of a relative path that the system has already

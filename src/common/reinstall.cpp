@@ -2,33 +2,9 @@
 // bytes alone.
 #include "reinstall.h"
 #include "text.h"
+#include "pathname.h"
 
 const char szReplacementSuffix[] = ".~nv";
-
-static bool IsLetter(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-// Length of a full path's root, "X:\" or "\\server\share\" (names not
-// empty); 0 when the text starts otherwise.
-static int32_t RootOf(const char *path)
-{
-    if (IsLetter(path[0]) && path[1] == ':' && path[2] == '\\')
-        return 3;
-    if (path[0] != '\\' || path[1] != '\\')
-        return 0;
-    int32_t i = 2;
-    for (int32_t part = 0; part < 2; part++) {
-        int32_t start = i;
-        while (path[i] != '\0' && path[i] != '\\')
-            i++;
-        if (i == start || path[i] != '\\')
-            return 0;
-        i++;
-    }
-    return i;
-}
 
 int32_t RegisteredFolder(const char *location, const char *uninstall, char *out,
                          int32_t capacity)
@@ -45,7 +21,7 @@ int32_t RegisteredFolder(const char *location, const char *uninstall, char *out,
             return 0;
         folder++;
     }
-    int32_t root = RootOf(folder);
+    int32_t root = RootLength(folder);
     if (root == 0)
         return 0;
     int32_t length = TextLength(folder);

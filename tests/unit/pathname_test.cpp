@@ -78,6 +78,8 @@ TEST(RootLength, DriveOrShareAndNothingElse)
         { "C:\\", 3 }, { "c:\\Morvane", 3 }, { "\\\\srv\\part\\Morvane", 11 },
         { "\\\\srv\\part", 10 }, { "\\\\srv", 0 }, { "C:Morvane", 0 }, { "1:\\x", 0 },
         { "\\Morvane", 0 }, { "", 0 },
+        // An empty server or share name is no root.
+        { "\\\\\\part\\M", 0 }, { "\\\\srv\\\\M", 0 }, { "\\\\srv\\", 0 },
     };
     for (const auto &c : cases)
         EXPECT_EQ(c.length, RootLength(c.path)) << c.path;

@@ -31,7 +31,8 @@ TEST(RegisteredFolder, LocationFirstThenAfterTheSlash)
     EXPECT_EQ("E:\\X y", Folder("", "C:\\W\\Purgel.exe /E:\\X y"));
     EXPECT_EQ("\\\\srv\\share\\M", Folder(nullptr, "P /\\\\srv\\share\\M"));
     // Neither a root, nor a relative, nor a cut path, nor a wildcard.
-    for (const char *bad : {"D:\\", "\\\\srv\\share\\", "Apps\\M", "D:M", "D:\\a:b", "D:\\*"})
+    for (const char *bad : {"D:\\", "\\\\srv\\share\\", "\\\\srv\\share", "\\\\\\share\\M",
+                            "\\\\srv\\\\M", "Apps\\M", "D:M", "D:\\a:b", "D:\\*"})
         EXPECT_EQ("", Folder(bad, "")) << bad;
     EXPECT_EQ("", Folder("D:\\Apps\\Morvane", "", 15));
     EXPECT_EQ("", Folder("", "C:\\W\\Purgel.exe"));
